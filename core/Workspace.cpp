@@ -1,0 +1,4 @@
+#include "core/Workspace.h"
+
+// Static storage: every member starts at zero, ResultText empty.
+RecognitionWorkspace Workspace;

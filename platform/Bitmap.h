@@ -1,0 +1,61 @@
+// TBitmap: a decoded image as one contiguous row-major buffer of 32-bit
+// colours laid out 0x00BBGGRR, with the pixel query the recognition reads.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The answer for a position outside the image: neither white nor black.
+inline constexpr std::uint32_t OutsideColour = 0xFFFFFFFFu;
+
+class TBitmap {
+ public:
+  TBitmap() = default;
+
+  int Width() const noexcept { return width_; }
+  int Height() const noexcept { return height_; }
+  bool Empty() const noexcept { return width_ == 0 || height_ == 0; }
+
+  // Pixel(x, y)
+  // Colour 0x00BBGGRR of (x, y); OutsideColour for any position outside.
+  std::uint32_t Pixel(int x, int y) const noexcept {
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
+        static_cast<unsigned>(y) < static_cast<unsigned>(height_)) {
+      return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                     static_cast<std::size_t>(x)];
+    }
+    return OutsideColour;
+  }
+
+  // Row y's first pixel, for code that walks a whole row. 0 <= y < Height().
+  const std::uint32_t* Row(int y) const noexcept {
+    return pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+  }
+
+  // LoadFromFile(name)
+  // Decodes a BMP file. Errors: "Cannot open file <name>", "Stream read
+  // error", "Bitmap image is not valid". A zero-length file gives an empty
+  // 0 x 0 bitmap. On any failure the bitmap keeps its previous image.
+  void LoadFromFile(const std::string& name);
+
+  // The same decoding from bytes already in memory (tests, fuzzing).
+  void LoadFromBytes(const std::uint8_t* data, std::size_t size);
+
+  // Replaces the image with width x height pixels of one colour; for code
+  // that builds images in memory (tests, tools, benchmarks).
+  void SetSize(int width, int height, std::uint32_t fill = 0x00FFFFFFu);
+  void SetPixel(int x, int y, std::uint32_t colour) noexcept {
+    if (static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
+        static_cast<unsigned>(y) < static_cast<unsigned>(height_)) {
+      pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+              static_cast<std::size_t>(x)] = colour;
+    }
+  }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;
+};
