@@ -1,15 +1,14 @@
 // Our own Windows BMP decoder: core and info headers (12, 40, 52, 56, 108 and
 // 124 bytes), 1/4/8-bit palettes, 16/24/32-bit, bit fields, RLE4 and RLE8,
-// bottom-up and top-down rows.
+// bottom-up and top-down rows. No image library is involved: the format is
+// small, and owning the checks is what keeps a hostile file harmless.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
-#include "platform/Exception.h"
+#include "platform/BmpError.h"
 
 struct DecodedBmp {
   int Width = 0;
@@ -17,24 +16,23 @@ struct DecodedBmp {
   std::vector<std::uint32_t> Pixels;  // row-major, top row first, 0x00BBGGRR
 };
 
-// Limits that keep a hostile header from asking for absurd memory.
+// Limits that keep a hostile header from asking for absurd memory. They are
+// for sanity only; the 2000 x 2000 rule belongs to the image selection.
 inline constexpr int MaxDecodedSide = 32768;
 inline constexpr std::int64_t MaxDecodedPixels = 64LL * 1024 * 1024;
-
-// The decoder's failure: the user's message ("Stream read error" or "Bitmap
-// image is not valid") plus an internal reason that tests can assert on.
-class BmpError : public Exception {
- public:
-  BmpError(const char* userMessage, std::string reason)
-      : Exception(userMessage), reason_(std::move(reason)) {}
-  const std::string& Reason() const noexcept { return reason_; }
-
- private:
-  std::string reason_;
-};
+// Real files put their pixels right after headers and palette (under 2 KiB);
+// a larger offset is refused so that a file's useful part has a known bound.
+inline constexpr std::uint32_t MaxBmpDataOffset = 1024 * 1024;
+// The most bytes any file the decoder accepts can need: the largest data
+// offset plus 4 bytes a pixel (no accepted row stride is wider than that).
+inline constexpr std::uint64_t MaxBmpUsefulBytes =
+    MaxBmpDataOffset + 4 * static_cast<std::uint64_t>(MaxDecodedPixels);
 
 // DecodeBmp(data, size)
 // Decodes a whole BMP file held in memory. Never reads outside [data,
 // data + size) and never allocates more than the file can fill. Zero bytes
-// decode to an empty 0 x 0 image. Throws BmpError.
+// decode to an empty 0 x 0 image. Throws BmpError: "Stream read error" when
+// the file ends before its headers, palette or pixels are complete,
+// "Bitmap image is not valid" for anything it does not accept.
+// Example: a 5 x 3 24-bit file gives Width 5, Height 3 and 15 pixels.
 DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size);
