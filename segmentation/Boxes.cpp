@@ -1,0 +1,38 @@
+// The box step and the average-width step: one inclusive bounding box per
+// component from the labelled cells, and the truncated mean of MaxX - MinX.
+#include <cstdint>
+
+#include "core/ExtendedMath.h"
+#include "core/Workspace.h"
+#include "segmentation/CurrentImage.h"
+#include "segmentation/Segmentation.h"
+
+void ComputeBoxes() {
+  const TBitmap& image = CurrentWorkImage();
+  const int width = image.Width();
+  const int height = image.Height();
+  // Min and max do not depend on the visiting order, so the walk follows
+  // the grid's x-major layout.
+  for (int x = 1; x <= width - 2; ++x) {
+    const std::int16_t* column = &LabelCell(x, 0);
+    for (int y = 1; y <= height - 2; ++y) {
+      const std::int32_t label = column[y];
+      if (label == 0) continue;
+      ComponentBox& box = Workspace.BoxTable[label];
+      if (box.MinX > x) box.MinX = x;
+      if (box.MaxX < x) box.MaxX = x;
+      if (box.MinY > y) box.MinY = y;
+      if (box.MaxY < y) box.MaxY = y;
+    }
+  }
+}
+
+void ComputeAverageWidth() {
+  // Accumulated in AverageWidth itself: a failed division leaves the sum, 0.
+  Workspace.AverageWidth = 0;
+  for (std::int32_t i = 1; i < Workspace.LabelCount; ++i) {
+    const ComponentBox& box = Workspace.BoxTable[i];
+    Workspace.AverageWidth += box.MaxX - box.MinX;
+  }
+  Workspace.AverageWidth = DivideWhole(Workspace.AverageWidth, Workspace.LabelCount - 1);
+}
