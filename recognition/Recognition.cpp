@@ -1,1 +1,0 @@
-#include "recognition/Recognition.h"
