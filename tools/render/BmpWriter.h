@@ -1,0 +1,19 @@
+// EncodeBmp24 / WriteBmp24: the smallest honest BMP writer, for the template
+// renderer and for tests that need files on disk. 24-bit, bottom-up rows,
+// BITMAPINFOHEADER, rows padded to four bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// EncodeBmp24(width, height, pixels)
+// A whole BMP file in memory. pixels is row-major, top row first, each
+// 0x00BBGGRR (the decoder's layout); the top byte is dropped. width and
+// height >= 1 and pixels.size() == width * height, else std::invalid_argument.
+std::vector<std::uint8_t> EncodeBmp24(int width, int height, const std::vector<std::uint32_t>& pixels);
+
+// WriteBmp24(path, width, height, pixels)
+// EncodeBmp24 written to path; std::runtime_error naming the path when the
+// file cannot be written.
+void WriteBmp24(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels);

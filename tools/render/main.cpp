@@ -1,0 +1,155 @@
+// zerdali-render: draws the letter templates and the sample pages with one
+// font in monochrome, and writes them as 24-bit BMP files.
+//
+//   zerdali-render templates --font FILE [--margin M] OUTDIR
+//   zerdali-render page --font FILE --pixel-size N --width W --height H
+//                       [--margin M] [--line-pitch P] TEXTFILE OUTFILE
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/render/BmpWriter.h"
+#include "tools/render/MonoFont.h"
+
+namespace {
+
+constexpr int TemplatePixelsPerEm = 48;  // 36 pt at 96 dpi
+constexpr int MaxCanvasSide = 4000;      // far beyond any page the reader accepts
+
+const char* const Usage =
+    "usage:\n"
+    "  zerdali-render templates --font FILE [--margin M] OUTDIR\n"
+    "      arial36_0.bmp .. arial36_25.bmp: A..Z at 48 px per em (36 pt at 96 dpi),\n"
+    "      all on one canvas that holds the largest letter plus M white pixels (2).\n"
+    "  zerdali-render page --font FILE --pixel-size N --width W --height H\n"
+    "                      [--margin M] [--line-pitch P] TEXTFILE OUTFILE\n"
+    "      each line of TEXTFILE (capital letters A-Z and spaces) as one text line,\n"
+    "      P pixels apart (the font's line height by default), left margin M (20).\n";
+
+struct Arguments {
+  std::map<std::string, std::string> options;
+  std::vector<std::string> positional;
+};
+
+Arguments Parse(int argc, char** argv) {
+  Arguments parsed;
+  for (int i = 2; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word.rfind("--", 0) == 0) {
+      if (i + 1 >= argc) throw std::invalid_argument(word + " needs a value");
+      parsed.options[word.substr(2)] = argv[++i];
+    } else {
+      parsed.positional.push_back(word);
+    }
+  }
+  return parsed;
+}
+
+std::string Required(const Arguments& args, const std::string& name) {
+  const auto found = args.options.find(name);
+  if (found == args.options.end()) throw std::invalid_argument("--" + name + " is required");
+  return found->second;
+}
+
+int Number(const Arguments& args, const std::string& name, int fallback, int low, int high) {
+  const auto found = args.options.find(name);
+  if (found == args.options.end()) return fallback;
+  const int value = std::atoi(found->second.c_str());
+  if (value < low || value > high) throw std::invalid_argument("--" + name + " out of range");
+  return value;
+}
+
+void RenderTemplates(const Arguments& args) {
+  if (args.positional.size() != 1) throw std::invalid_argument("templates takes one OUTDIR");
+  const MonoFont font(Required(args, "font"), TemplatePixelsPerEm);
+  const int margin = Number(args, "margin", 2, 0, 100);
+
+  std::vector<MonoGlyph> glyphs;
+  int widest = 0, above = 0, below = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    glyphs.push_back(font.Render(letter));
+    widest = std::max(widest, glyphs.back().Width);
+    above = std::max(above, glyphs.back().Top);
+    below = std::max(below, glyphs.back().Rows - glyphs.back().Top);
+  }
+  // One canvas for all 26: the scan window is template 0's size, so every
+  // letter must fit inside it, left-aligned on a common baseline.
+  const int width = widest + 2 * margin;
+  const int height = above + below + 2 * margin;
+  for (int index = 0; index < 26; ++index) {
+    Canvas canvas(width, height);
+    const MonoGlyph& glyph = glyphs[static_cast<std::size_t>(index)];
+    DrawGlyph(canvas, glyph, margin - glyph.Left, margin + above);
+    WriteBmp24(args.positional[0] + "/arial36_" + std::to_string(index) + ".bmp", width, height, canvas.Pixels);
+  }
+  std::printf("26 templates of %d x %d\n", width, height);
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream file(path);
+  if (!file) throw std::runtime_error("cannot read " + path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    for (char c : line) {
+      if (c != ' ' && (c < 'A' || c > 'Z')) throw std::runtime_error("only A-Z and spaces may be rendered");
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void RenderPage(const Arguments& args) {
+  if (args.positional.size() != 2) throw std::invalid_argument("page takes TEXTFILE and OUTFILE");
+  const MonoFont font(Required(args, "font"), Number(args, "pixel-size", 0, 4, 400));
+  const int width = Number(args, "width", 0, 1, MaxCanvasSide);
+  const int height = Number(args, "height", 0, 1, MaxCanvasSide);
+  const int margin = Number(args, "margin", 20, 0, MaxCanvasSide);
+  const int pitch = Number(args, "line-pitch", font.LineHeight(), 1, MaxCanvasSide);
+  if (width == 0 || height == 0) throw std::invalid_argument("--width and --height are required");
+
+  std::map<char, MonoGlyph> glyphs;
+  Canvas canvas(width, height);
+  int baseline = margin + font.Ascender();
+  int letters = 0;
+  for (const std::string& line : ReadLines(args.positional[0])) {
+    int pen = margin;
+    for (char c : line) {
+      auto found = glyphs.find(c);
+      if (found == glyphs.end()) found = glyphs.emplace(c, font.Render(c)).first;
+      DrawGlyph(canvas, found->second, pen, baseline);
+      pen += found->second.Advance;
+      letters += c != ' ';
+    }
+    baseline += pitch;
+  }
+  WriteBmp24(args.positional[1], width, height, canvas.Pixels);
+  std::printf("%d letters on %d x %d\n", letters, width, height);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string mode = argc > 1 ? argv[1] : "";
+  try {
+    if (mode == "templates") {
+      RenderTemplates(Parse(argc, argv));
+    } else if (mode == "page") {
+      RenderPage(Parse(argc, argv));
+    } else {
+      std::fputs(Usage, mode == "--help" ? stdout : stderr);
+      return mode == "--help" ? 0 : 2;
+    }
+  } catch (const std::invalid_argument& error) {
+    std::fprintf(stderr, "zerdali-render: %s\n%s", error.what(), Usage);
+    return 2;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "zerdali-render: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
