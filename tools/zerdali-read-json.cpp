@@ -1,0 +1,85 @@
+// JSON text for the batch reader: escaping, exact floats, and the three
+// object shapes it prints (a read, a failed read, the template set).
+#include "tools/zerdali-read-json.h"
+
+#include <cstdio>
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      out += escaped;
+    } else {
+      out += c;  // UTF-8 and the rest pass through
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string JsonFloat(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
+namespace {
+
+std::string InvariantsArray(const HuFeatures& features) {
+  std::string out = "[";
+  for (int slot = 1; slot <= 7; ++slot) {
+    if (slot > 1) out += ',';
+    out += JsonFloat(features[static_cast<std::size_t>(slot)]);
+  }
+  return out + "]";
+}
+
+std::string BoxArray(const ComponentBox& box) {
+  return "[" + std::to_string(box.MinX) + "," + std::to_string(box.MinY) + "," + std::to_string(box.MaxX) +
+         "," + std::to_string(box.MaxY) + "," + std::to_string(box.OrderKey) + "]";
+}
+
+}  // namespace
+
+std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>& features) {
+  std::string out = "{\"file\":" + JsonString(file);
+  out += ",\"width\":" + std::to_string(Workspace.WorkImage->Width());
+  out += ",\"height\":" + std::to_string(Workspace.WorkImage->Height());
+  out += ",\"label_count\":" + std::to_string(Workspace.LabelCount);
+  out += ",\"average_width\":" + std::to_string(Workspace.AverageWidth);
+  out += ",\"boxes\":[";
+  for (std::int32_t k = 1; k < Workspace.LabelCount; ++k) {
+    if (k > 1) out += ',';
+    out += BoxArray(Workspace.BoxTable[static_cast<std::size_t>(k)]);
+  }
+  out += "],\"features\":[";
+  for (std::size_t i = 0; i < features.size(); ++i) {
+    if (i > 0) out += ',';
+    out += InvariantsArray(features[i]);
+  }
+  out += "],\"text\":" + JsonString(Workspace.ResultText) + "}";
+  return out;
+}
+
+std::string ReadErrorJson(std::string_view file, std::string_view message) {
+  return "{\"file\":" + JsonString(file) + ",\"error\":" + JsonString(message) + "}";
+}
+
+std::string TemplatesJson() {
+  std::string out = "{\"template_width\":" + std::to_string(Workspace.TemplateWidth);
+  out += ",\"template_height\":" + std::to_string(Workspace.TemplateHeight);
+  out += ",\"templates\":[";
+  for (std::size_t i = 0; i < Workspace.TemplateTable.size(); ++i) {
+    if (i > 0) out += ',';
+    out += InvariantsArray(Workspace.TemplateTable[i].Features);
+  }
+  return out + "]}";
+}
+
+std::string TemplatesErrorJson(std::string_view message) { return "{\"error\":" + JsonString(message) + "}"; }

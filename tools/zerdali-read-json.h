@@ -1,0 +1,37 @@
+// The batch reader's JSON Lines output: one object per file, written by
+// hand because the shapes are fixed and small.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Workspace.h"
+
+// JsonString(text)
+// text as a JSON string literal: quotes and backslashes escaped, every
+// control character below 0x20 as \u00XX, other bytes (UTF-8) unchanged.
+// Example: JsonString("a\"b\n") is "\"a\\\"b\\u000a\"".
+std::string JsonString(std::string_view text);
+
+// JsonFloat(value)
+// value printed "%.9g", which reads back as the same float.
+std::string JsonFloat(float value);
+
+// ReadResultJson(file, features)
+// {"file":..,"width":..,"height":..,"label_count":..,"average_width":..,
+//  "boxes":[[MinX,MinY,MaxX,MaxY,OrderKey],..],"features":[[p1..p7],..],
+//  "text":..} from the workspace after a successful read; boxes are entries
+// 1 .. LabelCount-1 and features[i] belongs to component i + 1.
+std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>& features);
+
+// ReadErrorJson(file, message): {"file":..,"error":..}.
+std::string ReadErrorJson(std::string_view file, std::string_view message);
+
+// TemplatesJson(): {"template_width":..,"template_height":..,
+// "templates":[[p1..p7], .. 26 rows A..Z]} from the workspace.
+std::string TemplatesJson();
+
+// TemplatesErrorJson(message): {"error":..}.
+std::string TemplatesErrorJson(std::string_view message);
