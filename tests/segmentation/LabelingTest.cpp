@@ -50,6 +50,13 @@ const std::vector<LabelingCase> LabelingCases = {
       "......",
       "......"},
      "", 2, {{3, 2, 1}, {2, 3, 1}}},
+    {"numbers follow raster order, not column order",
+     {"........",
+      ".....#..",
+      "........",
+      ".#......",
+      "........"},
+     "", 3, {{5, 1, 1}, {1, 3, 2}}},
     {"U shape whose arms meet at the bottom",
      {".......",
       ".#...#.",
@@ -165,6 +172,32 @@ TEST(Labeling, DrawnImagesGetTheirComponentNumbers) {
         EXPECT_EQ(LabelCell(x, y), expected[static_cast<std::size_t>(y * width + x)])
             << "cell (" << x << ", " << y << ")";
       }
+    }
+  }
+}
+
+// Five strokes joined right to left, one row lower each time, leave the
+// chain 5 -> 4 -> 3 -> 2 -> 1 in LabelMap. Three lookups from the top
+// entry reach only 2, so the first cell of the last stroke (label 5, the
+// only cell that keeps it) becomes a component of its own.
+TEST(Labeling, LongMergeChainLeavesOneCellApart) {
+  const std::vector<std::string> rows = {
+      "............",
+      ".#.#.#.#.#..",
+      ".#.#.#.###..",
+      ".#.#.###.#..",
+      ".#.###.#.#..",
+      ".###.#.#.#..",
+      ".#.#.#.#.#..",
+      "............"};
+  LoadPicture(rows);
+  ASSERT_EQ(ReadMessage(), "");
+  EXPECT_EQ(Workspace.LabelCount, 3);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 12; ++x) {
+      const bool ink = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#';
+      const int expected = !ink ? 0 : (x == 9 && y == 1) ? 2 : 1;
+      EXPECT_EQ(LabelCell(x, y), expected) << "cell (" << x << ", " << y << ")";
     }
   }
 }
