@@ -29,9 +29,9 @@ if(ZERDALI_TEMPLATE_FONT)
   add_custom_target(zerdali-samples
     COMMAND zerdali-render page --font ${ZERDALI_TEMPLATE_FONT} --pixel-size 48 --width 400 --height 100
             ${samples}/word.source.txt ${samples}/word.bmp
-    COMMAND zerdali-render page --font ${ZERDALI_TEMPLATE_FONT} --pixel-size 48 --width 1400 --height 520
+    COMMAND zerdali-render page --font ${ZERDALI_TEMPLATE_FONT} --pixel-size 48 --width 800 --height 440
             --line-pitch 64 ${samples}/paragraph.source.txt ${samples}/paragraph.bmp
     COMMAND zerdali-render page --font ${ZERDALI_TEMPLATE_FONT} --pixel-size 32 --width 2000 --height 2000
-            --line-pitch 48 ${samples}/full-page.source.txt ${samples}/full-page.bmp
+            --line-pitch 90 ${samples}/full-page.source.txt ${samples}/full-page.bmp
     VERBATIM)
 endif()
