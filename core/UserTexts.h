@@ -8,6 +8,9 @@ inline constexpr const char* TextLoadButton = "Dosya Yükle";
 inline constexpr const char* TextAboutButton = "Program hakkında";
 inline constexpr const char* TextMemoInitialLine = "Memo1";
 
+// The about message: one line of credits.
+inline constexpr const char* TextAbout = "Zerdali: basılı büyük harfleri okuyan program.";
+
 // Image selection.
 inline constexpr const char* TextOpenFilter = "Bitmap resimler (*.bmp)|*.bmp";
 inline constexpr const char* TextChooseFile = "Bir dosya seçin";
