@@ -1,0 +1,133 @@
+// TForm1: construction (the controls as designed, the templates, the
+// layout) and the five event handlers. The handlers stay thin: the work is
+// in segmentation/ and recognition/.
+#include "ui/Unit1.h"
+
+#include <string>
+
+#include "core/Limits.h"
+#include "core/UserTexts.h"
+#include "core/Workspace.h"
+#include "platform/FileExists.h"
+#include "platform/widgets/MessageBoxes.h"
+#include "platform/widgets/Screen.h"
+#include "recognition/Recognition.h"
+#include "segmentation/Segmentation.h"
+#include "ui/FormReadProgress.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr TFont FormFont{11};
+constexpr TFont BigButtonFont{13};
+
+TButton* DesignedButton(TForm1& form, const char* caption, int width, const TFont& font, int tabOrder) {
+  auto* button = new TButton(&form);
+  button->SetCaption(caption);
+  button->SetWidth(width);
+  button->SetHeight(25);
+  button->SetFont(font);
+  button->SetTabOrder(tabOrder);
+  return button;
+}
+
+// The controls with their design-time settings, in declaration order, and
+// the events wired to the handlers.
+void CreateDesignedControls(TForm1& form) {
+  form.SetFont(FormFont);
+  form.Button1 = DesignedButton(form, TextReadButton, 105, BigButtonFont, 0);
+  form.Button2 = DesignedButton(form, TextLoadButton, 97, BigButtonFont, 1);
+  form.Button4 = DesignedButton(form, "Button4", 75, FormFont, 2);
+  form.Button4->SetVisible(false);
+
+  form.Memo1 = new TMemo(&form);
+  form.Memo1->SetBounds(0, 0, 185, 33);
+  form.Memo1->Lines->SetText(TextMemoInitialLine);
+  form.Memo1->SetTabOrder(3);
+
+  form.OpenDialog1 = new TOpenDialog(&form);
+
+  form.ProgressBar1 = new TProgressBar(&form);
+  form.ProgressBar1->SetBounds(0, 0, 150, 21);
+  form.ProgressBar1->SetTabOrder(4);
+
+  form.Button3 = DesignedButton(form, TextAboutButton, 105, FormFont, 5);
+
+  form.Button1->OnClick = [&form](TObject* sender) { form.Button1Click(sender); };
+  form.Button2->OnClick = [&form](TObject* sender) { form.Button2Click(sender); };
+  form.Button4->OnClick = [&form](TObject* sender) { form.Button4Click(sender); };
+  form.Button3->OnClick = [&form](TObject* sender) { form.Button3Click(sender); };
+  form.OnPaint = [&form](TObject* sender) { form.FormPaint(sender); };
+}
+
+// Where the image is drawn: from the client area's top-left corner to 95 %
+// of its width and 90 % of its height, truncated.
+TRect ImageArea(const TForm& form) {
+  return Rect(0, 0, static_cast<int>(form.ClientWidth() * 0.95L), static_cast<int>(form.ClientHeight() * 0.9L));
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
+  CreateDesignedControls(*this);
+  LoadTemplates();
+
+  SetLeft(50);
+  SetTop(50);
+  SetCaption(TextApplicationCaption);
+  SetBorderStyle(bsDialog);
+  SetWidth(static_cast<int>(Screen->Width() * 0.9L));
+  SetHeight(static_cast<int>(Screen->Height() * 0.9L));
+
+  // The bottom row, each control ending 10 pixels above the client area's bottom.
+  Button2->SetLeft(5);
+  Button2->SetTop(ClientHeight() - 35);
+  Button1->SetLeft(115);
+  Button1->SetTop(ClientHeight() - 35);
+  Button1->SetEnabled(false);
+  ProgressBar1->SetLeft(230);
+  ProgressBar1->SetTop(ClientHeight() - 31);
+  Button3->SetLeft(395);
+  Button3->SetTop(ClientHeight() - 35);
+  Memo1->SetLeft(505);
+  Memo1->SetTop(ClientHeight() - 43);
+  Memo1->SetWidth(ClientWidth() - 510);
+
+  Show();
+}
+
+void TForm1::Button1Click(TObject* Sender) {
+  FormReadProgress progress(*ProgressBar1, *Canvas);
+  SegmentWorkImage(progress);
+  Form1->Button4Click(Sender);
+}
+
+void TForm1::Button2Click(TObject* /*Sender*/) {
+  OpenDialog1->SetFilter(TextOpenFilter);
+  std::string chosenName;
+  for (;;) {
+    while (!FileExists(chosenName)) {
+      OpenDialog1->Execute();  // confirmed or cancelled: FileName tells
+      chosenName = OpenDialog1->FileName();
+      if (!FileExists(chosenName)) ShowMessage(TextChooseFile);
+    }
+    Workspace.WorkImage->LoadFromFile(chosenName);
+    if (Workspace.WorkImage->Width() <= MaxImageSide && Workspace.WorkImage->Height() <= MaxImageSide) break;
+    ShowMessage(TextImageTooLarge);
+    chosenName.clear();
+  }
+  Button1->SetEnabled(true);
+  Canvas->StretchDraw(ImageArea(*Form1), *Workspace.WorkImage);
+}
+
+void TForm1::Button4Click(TObject* /*Sender*/) {
+  FormReadProgress progress(*ProgressBar1, *Canvas);
+  ClassifyComponents(progress);
+  Memo1->Lines->Add(Workspace.ResultText);
+  ShowMessage(Workspace.ResultText);
+}
+
+void TForm1::FormPaint(TObject* /*Sender*/) { Canvas->StretchDraw(ImageArea(*Form1), *Workspace.WorkImage); }
+
+void TForm1::Button3Click(TObject* /*Sender*/) { ShowMessage(TextAbout); }
