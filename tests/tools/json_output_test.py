@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""zerdali-read --json on a small page of hand-placed marks whose boxes,
+reading order and widths are known, plus the error object and escaping.
+
+usage: json_output_test.py ZERDALI_READ TEMPLATE_DIR
+"""
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+
+def write_bmp(path, width, height, black):
+    """24-bit bottom-up BMP, white with the given set of (x, y) black."""
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height - 1, -1, -1):
+        row = b"".join(b"\0\0\0" if (x, y) in black else b"\xff\xff\xff" for x in range(width))
+        rows.append(row + b"\0" * (stride - width * 3))
+    pixels = b"".join(rows)
+    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 3780, 3780, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + pixels)
+
+
+def block(x0, y0, x1, y1):
+    return {(x, y) for x in range(x0, x1 + 1) for y in range(y0, y1 + 1)}
+
+
+def is_float_text(value):
+    """True when value reads as a float printed "%.9g" (its float rounding prints the same)."""
+    as_float = struct.unpack("<f", struct.pack("<f", value))[0]
+    return "%.9g" % as_float == "%.9g" % value
+
+
+def run(reader, *args):
+    done = subprocess.run([reader, *args], capture_output=True, text=True, encoding="utf-8")
+    return done.returncode, done.stdout, done.stderr
+
+
+def main():
+    reader, templates = sys.argv[1], sys.argv[2]
+    failures = []
+
+    def check(condition, what):
+        if not condition:
+            failures.append(what)
+
+    with tempfile.TemporaryDirectory() as scratch:
+        # Two text lines on a 40 x 20 page. Raster order numbers the marks
+        # right, left, lower; reading order is left, right, lower.
+        #   right: columns 25-28, rows 2-6     left: columns 3-5, rows 3-6
+        #   lower: columns 2-4, rows 12-16
+        # top 2, first white row 7, second line 12: pitch 10.
+        # Keys: left 4 (cx 4, row 0), right 26 (cx 26, row 0),
+        # lower floor(1.5 * 40 * 1) + 3 = 63 (cy 14, row (14 - 2) / 10 = 1).
+        page = os.path.join(scratch, "marks.bmp")
+        write_bmp(page, 40, 20, block(25, 2, 28, 6) | block(3, 3, 5, 6) | block(2, 12, 4, 16))
+        status, out, err = run(reader, "--templates", templates, "--json", page)
+        check(status == 0 and err == "", f"read failed: {status} {err!r}")
+        lines = out.splitlines()
+        check(len(lines) == 1, f"one line per file, got {len(lines)}")
+        result = json.loads(lines[0])
+        check(list(result) == ["file", "width", "height", "label_count", "average_width", "boxes",
+                               "features", "text"], f"keys {list(result)}")
+        check(result["file"] == page, "file as given")
+        check((result["width"], result["height"]) == (40, 20), "size")
+        check(result["label_count"] == 4, f"label_count {result['label_count']}")
+        # Widths MaxX - MinX: 2, 3, 2; (2 + 3 + 2) / 3 = 2 with the remainder dropped.
+        check(result["average_width"] == 2, f"average_width {result['average_width']}")
+        check(result["boxes"] == [[3, 3, 5, 6, 4], [25, 2, 28, 6, 26], [2, 12, 4, 16, 63]],
+              f"boxes {result['boxes']}")
+        # Solid blocks: phi1 = (mu20 + mu02) / n^2, phi3..phi7 = 0.
+        # 3 x 4: (4*2 + 3*5) / 144; 4 x 5: (5*5 + 4*10) / 400; 3 x 5: (5*2 + 3*10) / 225.
+        features = result["features"]
+        check(len(features) == 3 and all(len(row) == 7 for row in features), "7 invariants per mark")
+        for row, phi1 in zip(features, (23 / 144, 65 / 400, 40 / 225)):
+            check(abs(row[0] - phi1) <= 1e-7 * phi1, f"phi1 {row[0]} != {phi1}")
+            check(all(value == 0 for value in row[2:]), f"phi3..phi7 {row[2:]}")
+            check(all(is_float_text(value) for value in row), f"not %.9g floats {row}")
+        # Gaps 25 - 5 = 20 and 2 - 28 < 0: both give a space.
+        text = result["text"]
+        check(len(text) == 5 and text[1] == " " and text[3] == " " and
+              all("A" <= text[i] <= "Z" for i in (0, 2, 4)), f"text {text!r}")
+
+        # A failed read: its own object, the name as given, escaped.
+        odd = os.path.join(scratch, 'no "such" \\ page\x01\u00e7.bmp')
+        status, out, err = run(reader, "--templates", templates, "--json", odd, page)
+        check(status == 1, f"status {status} for a missing file")
+        first, second = (json.loads(line) for line in out.splitlines())
+        check(first == {"file": odd, "error": "Cannot open file " + odd}, f"error object {first}")
+        check("\\u0001" in out.splitlines()[0], "control character written as \\u0001")
+        check(second["boxes"] == result["boxes"], "the next file is still read")
+
+        # The template set: 26 rows of 7, size of template 0 from its header.
+        status, out, err = run(reader, "--templates", templates, "--json-templates")
+        set_ = json.loads(out)
+        with open(os.path.join(templates, "arial36_0.bmp"), "rb") as f:
+            width, height = struct.unpack_from("<ii", f.read(26), 18)
+        check(status == 0, f"--json-templates status {status}")
+        check((set_["template_width"], set_["template_height"]) == (width, abs(height)), "template size")
+        check(len(set_["templates"]) == 26 and all(len(row) == 7 and row[0] > 0 for row in set_["templates"]),
+              "26 templates with phi1 > 0")
+
+        status, out, err = run(reader, "--templates", scratch, "--json-templates")
+        check(status == 1 and json.loads(out) == {"error": "Cannot open file arial36_0.bmp"},
+              f"template error object {out!r}")
+
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
