@@ -13,5 +13,6 @@ int main() {
   } catch (const Exception& error) {
     Application->ShowException(error);
   }
+  Application->ShutDown();
   return 0;
 }

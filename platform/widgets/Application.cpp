@@ -24,7 +24,16 @@ TApplication* const Application = &applicationObject;
 
 TApplication::TApplication() = default;
 
+// Qt cannot be taken down safely once static destruction has begun, so
+// this only covers a missing ShutDown() as far as it is still safe: forms.
 TApplication::~TApplication() {
+  if (qtApplication_) {
+    while (!forms_.empty()) delete forms_.back();
+    (void)qtApplication_.release();  // left to the end of the process
+  }
+}
+
+void TApplication::ShutDown() {
   // Each form removes itself from forms_ while it is destroyed.
   while (!forms_.empty()) delete forms_.back();
   qtApplication_.reset();

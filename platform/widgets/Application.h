@@ -50,6 +50,12 @@ class TApplication : public TComponent {
   // when there is no main form.
   void Run();
 
+  // ShutDown()
+  // Destroys the forms, then Qt. The entry calls it last, while the
+  // program's static objects (and Qt's) are all still alive; calling it
+  // again does nothing.
+  void ShutDown();
+
   // ShowException(error)
   // The error box with the error's message (see ErrorBoxText).
   void ShowException(const Exception& error);

@@ -1,0 +1,133 @@
+// Helpers of the window tests, and the global test environment that starts
+// Qt once through Application->Initialize().
+#include "tests/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/widgets/Application.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+class QtEnvironment : public testing::Environment {
+ public:
+  void SetUp() override { Application->Initialize(); }
+  void TearDown() override { Application->ShutDown(); }
+};
+
+[[maybe_unused]] testing::Environment* const qtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFFu));
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  path_ = std::filesystem::temp_directory_path() /
+          ("zerdali-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+TBitmap Filled(int width, int height, std::uint32_t colour) {
+  TBitmap bitmap;
+  bitmap.SetSize(width, height, colour);
+  return bitmap;
+}
+
+void WriteBmp(const std::string& fileName, const TBitmap& bitmap) {
+  const int width = bitmap.Width();
+  const int height = bitmap.Height();
+  const std::uint32_t stride = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
+  const std::uint32_t dataSize = stride * static_cast<std::uint32_t>(height);
+  std::ofstream out(fileName, std::ios::binary);
+  out.put('B');
+  out.put('M');
+  PutLittleEndian(out, 54 + dataSize, 4);
+  PutLittleEndian(out, 0, 4);
+  PutLittleEndian(out, 54, 4);
+  PutLittleEndian(out, 40, 4);  // BITMAPINFOHEADER
+  PutLittleEndian(out, static_cast<std::uint32_t>(width), 4);
+  PutLittleEndian(out, static_cast<std::uint32_t>(height), 4);
+  PutLittleEndian(out, 1, 2);
+  PutLittleEndian(out, 24, 2);
+  PutLittleEndian(out, 0, 4);
+  PutLittleEndian(out, dataSize, 4);
+  PutLittleEndian(out, 2835, 4);
+  PutLittleEndian(out, 2835, 4);
+  PutLittleEndian(out, 0, 4);
+  PutLittleEndian(out, 0, 4);
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t c = bitmap.Pixel(x, y);  // 0x00BBGGRR; the file wants B, G, R
+      out.put(static_cast<char>((c >> 16) & 0xFFu));
+      out.put(static_cast<char>((c >> 8) & 0xFFu));
+      out.put(static_cast<char>(c & 0xFFu));
+    }
+    for (std::uint32_t pad = static_cast<std::uint32_t>(width) * 3; pad < stride; ++pad) out.put('\0');
+  }
+}
+
+void WriteSmallTemplates(const std::filesystem::path& folder, int count) {
+  for (int i = 0; i < count; ++i) {
+    // An L shape whose foot grows with i, so no two templates are alike.
+    TBitmap letter = Filled(16, 20, 0x00FFFFFF);
+    for (int y = 2; y < 18; ++y) letter.SetPixel(3, y, 0);
+    for (int x = 3; x < 4 + i % 10; ++x) letter.SetPixel(x, 17, 0);
+    WriteBmp((folder / ("arial36_" + std::to_string(i) + ".bmp")).string(), letter);
+  }
+}
+
+MainFormUnderTest::MainFormUnderTest(const std::filesystem::path& templateFolder)
+    : previousFolder_(std::filesystem::current_path()) {
+  std::filesystem::current_path(templateFolder);
+  Application->CreateForm(Form1);
+  // Offscreen windows can be drawn on only once Qt has handled their
+  // expose event; a real user's first click comes later still.
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(Form1->Handle()));
+}
+
+MainFormUnderTest::~MainFormUnderTest() {
+  delete Form1;
+  Form1 = nullptr;
+  std::filesystem::current_path(previousFolder_);
+}
+
+void Click(TButton& button) { static_cast<QAbstractButton*>(button.Handle())->click(); }
+
+QImage ScreenOfForm1() {
+  return QGuiApplication::primaryScreen()->grabWindow(Form1->Handle()->winId()).toImage().convertToFormat(
+      QImage::Format_RGB32);
+}
+
+QRgb FormBackground() { return Form1->Handle()->palette().color(QPalette::Window).rgb(); }
+
+std::vector<std::string> Describe(const std::vector<ModalEvent>& events) {
+  std::vector<std::string> lines;
+  for (const ModalEvent& event : events) {
+    if (event.kind == ModalEvent::Kind::OpenDialog) {
+      lines.push_back("dialog");
+    } else {
+      lines.push_back("box " + event.Title + "|" + (event.Icon == BoxIcon::Stop ? "stop" : "none") + "|" +
+                      event.Text);
+    }
+  }
+  return lines;
+}
