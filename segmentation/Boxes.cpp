@@ -5,6 +5,7 @@
 #include "core/ExtendedMath.h"
 #include "core/Workspace.h"
 #include "segmentation/CurrentImage.h"
+#include "segmentation/LabelledCells.h"
 #include "segmentation/Segmentation.h"
 
 void ComputeBoxes() {
@@ -14,16 +15,13 @@ void ComputeBoxes() {
   // Min and max do not depend on the visiting order, so the walk follows
   // the grid's x-major layout.
   for (int x = 1; x <= width - 2; ++x) {
-    const std::int16_t* column = &LabelCell(x, 0);
-    for (int y = 1; y <= height - 2; ++y) {
-      const std::int32_t label = column[y];
-      if (label == 0) continue;
+    ForEachLabelledCell(&LabelCell(x, 0), 1, height - 2, [x](int y, std::int16_t& label) {
       ComponentBox& box = Workspace.BoxTable[label];
       if (box.MinX > x) box.MinX = x;
       if (box.MaxX < x) box.MaxX = x;
       if (box.MinY > y) box.MinY = y;
       if (box.MaxY < y) box.MaxY = y;
-    }
+    });
   }
 }
 

@@ -6,8 +6,11 @@
 // as neighbours, so label 0 spreads from the border; a neighbour of the
 // class other above or to the left leaves the pixel unlabelled. Both are
 // the program's behaviour and are kept as they are.
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
+#include <utility>
 
 #include "core/Colour.h"
 #include "core/Limits.h"
@@ -16,6 +19,7 @@
 #include "platform/Exception.h"
 #include "segmentation/LabelingSteps.h"
 #include "segmentation/Segmentation.h"
+#include "segmentation/WhiteSpans.h"
 
 std::int32_t MergeLabels(std::int32_t first, std::int32_t second, std::int32_t count) {
   if (first == second) return first;
@@ -47,8 +51,6 @@ std::int32_t MergeLabels(std::int32_t first, std::int32_t second, std::int32_t c
 
 namespace {
 
-std::int32_t LabelAt(int x, int y) noexcept { return LabelCell(x, y); }
-
 std::int32_t NewLabel() {
   // LabelMap and BoxTable end at MaxLabels - 1: a label beyond that would
   // be written past them, so the read stops here instead.
@@ -56,37 +58,50 @@ std::int32_t NewLabel() {
   return Workspace.LabelCount++;
 }
 
-// The label of the non-white pixel (x, y), from the decision table. upRow
-// and row are rows y-1 and y; x lies in 1 .. W-2, so every neighbour is
-// inside the image.
-std::int32_t DecideLabel(const std::uint32_t* upRow, const std::uint32_t* row, int x, int y) {
-  const ColourClass up = ClassOf(upRow[x]);
-  const ColourClass left = ClassOf(row[x - 1]);
+// Two image rows side by side with the labels their cells hold. The labels
+// are kept row by row as well as in the column-major grid, so that the
+// neighbours' labels are read from contiguous memory.
+struct RowPair {
+  const std::uint32_t* UpColours;
+  const std::uint32_t* Colours;
+  const std::int16_t* UpLabels;
+  const std::int16_t* Labels;
+};
+
+// The label of the non-white pixel x of the lower row, from the decision
+// table. x lies in 1 .. W-2, so every neighbour is inside the image.
+std::int32_t DecideLabel(const RowPair& rows, int x) {
+  const ColourClass up = ClassOf(rows.UpColours[x]);
+  const ColourClass left = ClassOf(rows.Colours[x - 1]);
   if (up == ColourClass::Other || left == ColourClass::Other) return 0;
 
-  const ColourClass upLeft = ClassOf(upRow[x - 1]);
-  const ColourClass upRight = ClassOf(upRow[x + 1]);
+  const ColourClass upLeft = ClassOf(rows.UpColours[x - 1]);
+  const ColourClass upRight = ClassOf(rows.UpColours[x + 1]);
+  const std::int32_t labelUp = rows.UpLabels[x];
+  const std::int32_t labelLeft = rows.Labels[x - 1];
+  const std::int32_t labelUpLeft = rows.UpLabels[x - 1];
+  const std::int32_t labelUpRight = rows.UpLabels[x + 1];
   const std::int32_t count = Workspace.LabelCount;
   const bool upInk = up == ColourClass::Black;
   const bool leftInk = left == ColourClass::Black;
 
-  if (upInk && leftInk) return MergeLabels(LabelAt(x - 1, y), LabelAt(x, y - 1), count);
+  if (upInk && leftInk) return MergeLabels(labelLeft, labelUp, count);
   if (upInk) {
     if (upLeft == ColourClass::Black && upRight == ColourClass::Black) {
-      return MergeLabels(LabelAt(x + 1, y - 1), LabelAt(x - 1, y - 1), count);
+      return MergeLabels(labelUpRight, labelUpLeft, count);
     }
-    return LabelAt(x, y - 1);
+    return labelUp;
   }
   if (leftInk) {
-    if (upRight == ColourClass::Black) return MergeLabels(LabelAt(x - 1, y), LabelAt(x + 1, y - 1), count);
-    return LabelAt(x - 1, y);
+    if (upRight == ColourClass::Black) return MergeLabels(labelLeft, labelUpRight, count);
+    return labelLeft;
   }
   // Up and left are white.
   if (upLeft == ColourClass::White && upRight == ColourClass::White) return NewLabel();
-  if (upLeft == ColourClass::Black && upRight == ColourClass::White) return LabelAt(x - 1, y - 1);
-  if (upLeft == ColourClass::White && upRight == ColourClass::Black) return LabelAt(x + 1, y - 1);
+  if (upLeft == ColourClass::Black && upRight == ColourClass::White) return labelUpLeft;
+  if (upLeft == ColourClass::White && upRight == ColourClass::Black) return labelUpRight;
   // Both black, or at least one of them other: merged whatever they hold.
-  return MergeLabels(LabelAt(x + 1, y - 1), LabelAt(x - 1, y - 1), count);
+  return MergeLabels(labelUpRight, labelUpLeft, count);
 }
 
 // "<y>  " from a stack buffer: the pass allocates nothing.
@@ -103,14 +118,24 @@ void ShowRowCounter(ReadProgress& progress, int y) {
 void LabelInnerRegion(const TBitmap& image, ReadProgress& progress) {
   const int width = image.Width();
   const int height = image.Height();
+  // The cells of rows y-1 and y, row-major; white and border cells hold 0,
+  // like the grid cleared before the pass. Static: the pass allocates nothing.
+  static std::array<std::int16_t, MaxImageSide> labelRows[2];
+  labelRows[0].fill(0);
+  std::int16_t* upLabels = labelRows[0].data();
+  std::int16_t* labels = labelRows[1].data();
+
   for (int y = 1; y <= height - 2; ++y) {
     progress.SetPosition(y);
     ShowRowCounter(progress, y);
-    const std::uint32_t* upRow = image.Row(y - 1);
-    const std::uint32_t* row = image.Row(y);
-    for (int x = 1; x <= width - 2; ++x) {
-      if (IsWhite(row[x])) continue;
-      LabelCell(x, y) = static_cast<std::int16_t>(DecideLabel(upRow, row, x, y));
+    const RowPair rows{image.Row(y - 1), image.Row(y), upLabels, labels};
+    std::fill(labels, labels + width, std::int16_t{0});
+    const int end = width - 1;
+    for (int x = NextNonWhite(rows.Colours, 1, end); x < end; x = NextNonWhite(rows.Colours, x + 1, end)) {
+      const auto label = static_cast<std::int16_t>(DecideLabel(rows, x));
+      LabelCell(x, y) = label;
+      labels[x] = label;
     }
+    std::swap(upLabels, labels);
   }
 }

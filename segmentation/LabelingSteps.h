@@ -32,7 +32,8 @@ void ResolveLabels();
 // Each inner cell becomes LabelMap[cell]. Used for both relabellings.
 void RelabelInnerRegion(int width, int height);
 
-// RenumberInRasterOrder(width, height)
-// Gives each label met in the inner region its final number, 1, 2, ... in
-// raster order, in LabelMap; LabelCount becomes the components plus 1.
-void RenumberInRasterOrder(int width, int height);
+// RenumberInRasterOrder(image)
+// Gives each label met in the inner region of the image just labelled its
+// final number, 1, 2, ... in raster order, in LabelMap; LabelCount becomes
+// the components plus 1.
+void RenumberInRasterOrder(const TBitmap& image);

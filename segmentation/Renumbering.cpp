@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "core/Workspace.h"
+#include "segmentation/LabelledCells.h"
 #include "segmentation/LabelingSteps.h"
+#include "segmentation/WhiteSpans.h"
 
 void ResolveLabels() {
   auto& map = Workspace.LabelMap;
@@ -19,21 +21,26 @@ void RelabelInnerRegion(int width, int height) {
   // Column by column: each cell maps on its own, so the walk follows the
   // grid's x-major layout.
   for (int x = 1; x <= width - 2; ++x) {
-    std::int16_t* column = &LabelCell(x, 0);
-    for (int y = 1; y <= height - 2; ++y) {
-      if (column[y] != 0) column[y] = static_cast<std::int16_t>(map[column[y]]);
-    }
+    ForEachLabelledCell(&LabelCell(x, 0), 1, height - 2, [&map](int, std::int16_t& cell) {
+      cell = static_cast<std::int16_t>(map[cell]);
+    });
   }
 }
 
-void RenumberInRasterOrder(int width, int height) {
+void RenumberInRasterOrder(const TBitmap& image) {
   auto& map = Workspace.LabelMap;
   for (std::int32_t i = 1; i <= Workspace.LabelCount; ++i) map[i] = -1;
 
   std::int32_t next = 1;
-  // Row by row: the numbers follow the raster order of each group's first cell.
+  // Row by row: the numbers follow the raster order of each group's first
+  // cell. A white pixel's cell is 0 (cleared, never labelled), so only the
+  // cells of non-white pixels are read from the column-major grid.
+  const int width = image.Width();
+  const int height = image.Height();
   for (int y = 1; y <= height - 2; ++y) {
-    for (int x = 1; x <= width - 2; ++x) {
+    const std::uint32_t* row = image.Row(y);
+    const int end = width - 1;
+    for (int x = NextNonWhite(row, 1, end); x < end; x = NextNonWhite(row, x + 1, end)) {
       const std::int32_t label = LabelCell(x, y);
       if (label != 0 && map[label] == -1) map[label] = next++;
     }

@@ -26,7 +26,7 @@ void SegmentWorkImage(ReadProgress& progress) {
   LabelInnerRegion(image, progress);
   ResolveLabels();
   RelabelInnerRegion(width, height);
-  RenumberInRasterOrder(width, height);
+  RenumberInRasterOrder(image);
   RelabelInnerRegion(width, height);
 
   ComputeBoxes();
