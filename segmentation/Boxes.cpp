@@ -13,14 +13,14 @@ void ComputeBoxes() {
   const int width = image.Width();
   const int height = image.Height();
   // Min and max do not depend on the visiting order, so the walk follows
-  // the grid's x-major layout.
+  // the grid's x-major layout, a run of equal cells at a time.
   for (int x = 1; x <= width - 2; ++x) {
-    ForEachLabelledCell(&LabelCell(x, 0), 1, height - 2, [x](int y, std::int16_t& label) {
+    ForEachLabelRun(&LabelCell(x, 0), 1, height - 2, [x](int runFirst, int runLast, std::int16_t label) {
       ComponentBox& box = Workspace.BoxTable[label];
       if (box.MinX > x) box.MinX = x;
       if (box.MaxX < x) box.MaxX = x;
-      if (box.MinY > y) box.MinY = y;
-      if (box.MaxY < y) box.MaxY = y;
+      if (box.MinY > runFirst) box.MinY = runFirst;
+      if (box.MaxY < runLast) box.MaxY = runLast;
     });
   }
 }

@@ -1,4 +1,4 @@
-// A fast walk over the labelled cells of one LabelGrid column, for the
+// Fast walks over the labelled cells of one LabelGrid column, for the
 // passes whose visiting order does not change their result. Most cells of
 // a page are 0, so blocks of zero cells are skipped sixteen at a time.
 #pragma once
@@ -14,21 +14,39 @@ inline bool BlockOfCellsIsZero(const std::int16_t* cells) noexcept {
   return (words[0] | words[1] | words[2] | words[3]) == 0;
 }
 
-// ForEachLabelledCell(column, first, last, visit)
-// Calls visit(y, cell) for each cell column[y] != 0 with first <= y <= last,
-// in increasing y; cell is a reference the visitor may rewrite.
-template <class Visit>
-inline void ForEachLabelledCell(std::int16_t* column, int first, int last, Visit&& visit) {
+// MapLabelledCells(column, first, last, map)
+// column[y] = map[column[y]] for first <= y <= last. map[0] must be 0: the
+// cells of a block that holds any label are all mapped, zeros included,
+// which spares a branch per cell.
+template <class Map>
+inline void MapLabelledCells(std::int16_t* column, int first, int last, const Map& map) {
   constexpr int Block = 16;
   int y = first;
-  while (y <= last) {
-    if (last - y + 1 >= Block && BlockOfCellsIsZero(column + y)) {
-      y += Block;
-      continue;
+  for (; last - y + 1 >= Block; y += Block) {
+    if (BlockOfCellsIsZero(column + y)) continue;
+    for (int i = 0; i < Block; ++i) column[y + i] = static_cast<std::int16_t>(map[column[y + i]]);
+  }
+  for (; y <= last; ++y) column[y] = static_cast<std::int16_t>(map[column[y]]);
+}
+
+// ForEachLabelRun(column, first, last, visit)
+// Calls visit(runFirst, runLast, label) for runs of equal non-zero cells
+// column[runFirst .. runLast] within first .. last; a run may be reported
+// in pieces. Every non-zero cell lies in exactly one reported run.
+template <class Visit>
+inline void ForEachLabelRun(const std::int16_t* column, int first, int last, Visit&& visit) {
+  constexpr int Block = 16;
+  for (int y = first; y <= last; y += Block) {
+    const int blockLast = last - y + 1 >= Block ? y + Block - 1 : last;
+    if (blockLast - y + 1 == Block && BlockOfCellsIsZero(column + y)) continue;
+    std::int16_t runLabel = 0;
+    int runFirst = y;
+    for (int i = y; i <= blockLast; ++i) {
+      if (column[i] == runLabel) continue;
+      if (runLabel != 0) visit(runFirst, i - 1, runLabel);
+      runLabel = column[i];
+      runFirst = i;
     }
-    const int blockEnd = last - y + 1 >= Block ? y + Block - 1 : last;
-    for (; y <= blockEnd; ++y) {
-      if (column[y] != 0) visit(y, column[y]);
-    }
+    if (runLabel != 0) visit(runFirst, blockLast, runLabel);
   }
 }

@@ -21,9 +21,7 @@ void RelabelInnerRegion(int width, int height) {
   // Column by column: each cell maps on its own, so the walk follows the
   // grid's x-major layout.
   for (int x = 1; x <= width - 2; ++x) {
-    ForEachLabelledCell(&LabelCell(x, 0), 1, height - 2, [&map](int, std::int16_t& cell) {
-      cell = static_cast<std::int16_t>(map[cell]);
-    });
+    MapLabelledCells(&LabelCell(x, 0), 1, height - 2, map);  // LabelMap[0] is 0
   }
 }
 
