@@ -25,8 +25,31 @@ void SegmentWorkImage(ReadProgress& progress);
 // Example: LabelMap {0,1,2}, MergeLabels(2, 1, 3) -> 1, LabelMap {0,1,1}.
 std::int32_t MergeLabels(std::int32_t first, std::int32_t second, std::int32_t count);
 
-// The later steps, also callable one by one.
-void ComputeBoxes();         // box step: BoxTable[1 .. LabelCount-1] bounds from LabelGrid
-void ComputeAverageWidth();  // AverageWidth; "Division by zero" with no component
-void AssignReadingOrder();   // OrderKey of BoxTable[1 .. LabelCount-1]
-void SortComponents();       // bubble sort of BoxTable[1 .. LabelCount-1] by OrderKey, stable
+// The later steps, also callable one by one, in this order.
+
+// ComputeBoxes()
+// Reads the inner region of LabelGrid (rows 1 .. H-2, columns 1 .. W-2 of
+// WorkImage); widens the inclusive bounds of BoxTable[cell] for every
+// non-zero cell. Expects entries 1 .. LabelCount-1 reset to the empty box.
+void ComputeBoxes();
+
+// ComputeAverageWidth()
+// AverageWidth = sum of MaxX - MinX over BoxTable[1 .. LabelCount-1],
+// divided by LabelCount-1 with the remainder dropped. With no component
+// it fails with "Division by zero" and leaves AverageWidth 0.
+// Example: widths 10, 11, 12 give 11; widths 10, 11 give 10.
+void ComputeAverageWidth();
+
+// AssignReadingOrder()
+// Reads BoxTable[1 .. LabelCount-1] and WorkImage; writes only OrderKey:
+// trunc(1.5 * (W * row)) + cx, row counted in line pitches from the first
+// non-white row. When no white row follows the first line inside the image
+// the second line is taken to start at H, so every component is in line 0.
+// Example: W 100, top 10, second line 40, box (2,40)-(8,60): key 155.
+void AssignReadingOrder();
+
+// SortComponents()
+// Bubble sort of BoxTable[1 .. LabelCount-1] by OrderKey, whole records,
+// all LabelCount passes; equal keys keep their order. Entry 0 and entries
+// from LabelCount on are not touched.
+void SortComponents();
