@@ -1,6 +1,12 @@
-// FreeType in monochrome: FT_LOAD_RENDER | FT_LOAD_TARGET_MONO hints for and
-// renders a 1-bit bitmap (FT_RENDER_MODE_MONO), so every pixel is exactly
-// ink or background and nothing grey ever reaches a BMP.
+// FreeType in monochrome: the outline is hinted by the autohinter in its
+// normal mode, then rendered as a 1-bit bitmap (FT_RENDER_MODE_MONO), so
+// every pixel is exactly ink or background and nothing grey reaches a BMP.
+//
+// Why not the hinting for monochrome (FT_LOAD_TARGET_MONO): it rounds every
+// stem up to whole pixels, so at 32 px the strokes are thicker, relative to
+// the letter, than in the 48 px templates, and the invariants drift far
+// enough that a third of the letters read as another. The normal autohinter
+// still puts edges on the pixel grid but keeps stem widths in proportion.
 #include "tools/render/MonoFont.h"
 
 #include <ft2build.h>
@@ -39,12 +45,11 @@ MonoFont::~MonoFont() {
 MonoGlyph MonoFont::Render(char character) const {
   FT_Face face = handles_->face;
   if (FT_Load_Char(face, static_cast<FT_ULong>(static_cast<unsigned char>(character)),
-                   FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
+                   FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL) != 0) {
     throw std::runtime_error(std::string("cannot render '") + character + "'");
   }
   FT_GlyphSlot slot = face->glyph;
-  if (slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO &&
-      FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) {
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
     throw std::runtime_error(std::string("cannot render '") + character + "' in monochrome");
   }
   const FT_Bitmap& bitmap = slot->bitmap;

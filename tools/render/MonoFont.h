@@ -37,7 +37,7 @@ class MonoFont {
   MonoFont& operator=(const MonoFont&) = delete;
 
   // Render(character)
-  // The glyph of one character, hinted for and rendered in monochrome.
+  // The glyph of one character, autohinted and rendered in monochrome.
   MonoGlyph Render(char character) const;
 
   // Ascender(), LineHeight(): the face's metrics at this size, whole pixels.
