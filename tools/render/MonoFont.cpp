@@ -2,11 +2,10 @@
 // normal mode, then rendered as a 1-bit bitmap (FT_RENDER_MODE_MONO), so
 // every pixel is exactly ink or background and nothing grey reaches a BMP.
 //
-// Why not the hinting for monochrome (FT_LOAD_TARGET_MONO): it rounds every
-// stem up to whole pixels, so at 32 px the strokes are thicker, relative to
-// the letter, than in the 48 px templates, and the invariants drift far
-// enough that a third of the letters read as another. The normal autohinter
-// still puts edges on the pixel grid but keeps stem widths in proportion.
+// Why not the hinting for monochrome (FT_LOAD_TARGET_MONO): its 32 px
+// letters differ from the 48 px templates in shape enough that 13 of the 26
+// read as another (40 % of a 32 px page right); with the normal autohinter
+// 7 do (78 % right), and 48 px pages still read without a fault.
 #include "tools/render/MonoFont.h"
 
 #include <ft2build.h>
