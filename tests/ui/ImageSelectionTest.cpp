@@ -101,6 +101,29 @@ TEST_F(ImageSelection, AFailedLoadKeepsThePreviousImageAndTheReadButton) {
   EXPECT_EQ(Workspace.WorkImage->Width(), 2000);
 }
 
+// A refused image stays in WorkImage while the dialog asks again; if the
+// next load then fails, the read button is still enabled from before. The
+// read must refuse that image instead of labelling past its grid.
+TEST_F(ImageSelection, AReadOfARefusedImageLeftByAFailedLoadIsRefused) {
+  MainFormUnderTest form(folder.Path());
+  ModalScript script;
+  script.Confirm(folder.File("small.bmp"));
+  Click(*Form1->Button2);
+  ASSERT_TRUE(Form1->Button1->Enabled());
+
+  script.Confirm(folder.File("too-wide.bmp"));
+  script.Confirm(folder.File("notes.bmp"));
+  Click(*Form1->Button2);
+  EXPECT_EQ(Describe(script.Boxes()),
+            (std::vector<std::string>{Box(TooLarge), ErrorBox("Bitmap image is not valid.")}));
+  ASSERT_EQ(Workspace.WorkImage->Width(), 2001);
+  ASSERT_TRUE(Form1->Button1->Enabled());
+
+  Click(*Form1->Button1);
+  EXPECT_EQ(Describe(script.Boxes()).back(), ErrorBox(TooLarge));
+  EXPECT_EQ(Form1->Memo1->Lines->Count(), 1);
+}
+
 TEST_F(ImageSelection, CancelAfterAConfirmedNameLoadsThatNameAgain) {
   MainFormUnderTest form(folder.Path());
   ModalScript script;
