@@ -5,6 +5,7 @@
 // same messages, no window.
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -142,9 +143,12 @@ int ReadFiles(const Options& options) {
     try {
       ReadFile(file, options.json ? &collector : nullptr);
       PrintLine(options.json ? ReadResultJson(file, collector.Features()) : Workspace.ResultText);
-    } catch (const Exception& error) {
-      std::fprintf(stderr, "%s: %s\n", file.c_str(), error.Message().c_str());
-      if (options.json) PrintLine(ReadErrorJson(file, error.Message()));
+    } catch (const std::exception& error) {
+      // Exception carries the program's own message; anything else (out of
+      // memory for a huge page, say) is reported the same way, and the
+      // next file is still read.
+      std::fprintf(stderr, "%s: %s\n", file.c_str(), error.what());
+      if (options.json) PrintLine(ReadErrorJson(file, error.what()));
       status = ExitSomeFailed;
     }
   }
