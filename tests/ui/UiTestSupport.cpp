@@ -12,9 +12,10 @@
 #include <QWidget>
 #include <atomic>
 #include <cstdio>
-#include <fstream>
+#include <vector>
 
 #include "platform/widgets/Application.h"
+#include "tools/render/BmpWriter.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -26,10 +27,6 @@ class QtEnvironment : public testing::Environment {
 };
 
 [[maybe_unused]] testing::Environment* const qtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFFu));
-}
 
 }  // namespace
 
@@ -53,36 +50,12 @@ TBitmap Filled(int width, int height, std::uint32_t colour) {
 }
 
 void WriteBmp(const std::string& fileName, const TBitmap& bitmap) {
-  const int width = bitmap.Width();
-  const int height = bitmap.Height();
-  const std::uint32_t stride = (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u;
-  const std::uint32_t dataSize = stride * static_cast<std::uint32_t>(height);
-  std::ofstream out(fileName, std::ios::binary);
-  out.put('B');
-  out.put('M');
-  PutLittleEndian(out, 54 + dataSize, 4);
-  PutLittleEndian(out, 0, 4);
-  PutLittleEndian(out, 54, 4);
-  PutLittleEndian(out, 40, 4);  // BITMAPINFOHEADER
-  PutLittleEndian(out, static_cast<std::uint32_t>(width), 4);
-  PutLittleEndian(out, static_cast<std::uint32_t>(height), 4);
-  PutLittleEndian(out, 1, 2);
-  PutLittleEndian(out, 24, 2);
-  PutLittleEndian(out, 0, 4);
-  PutLittleEndian(out, dataSize, 4);
-  PutLittleEndian(out, 2835, 4);
-  PutLittleEndian(out, 2835, 4);
-  PutLittleEndian(out, 0, 4);
-  PutLittleEndian(out, 0, 4);
-  for (int y = height - 1; y >= 0; --y) {
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t c = bitmap.Pixel(x, y);  // 0x00BBGGRR; the file wants B, G, R
-      out.put(static_cast<char>((c >> 16) & 0xFFu));
-      out.put(static_cast<char>((c >> 8) & 0xFFu));
-      out.put(static_cast<char>(c & 0xFFu));
-    }
-    for (std::uint32_t pad = static_cast<std::uint32_t>(width) * 3; pad < stride; ++pad) out.put('\0');
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(bitmap.Width()) * static_cast<std::size_t>(bitmap.Height()));
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    for (int x = 0; x < bitmap.Width(); ++x) pixels.push_back(bitmap.Pixel(x, y));
   }
+  WriteBmp24(fileName, bitmap.Width(), bitmap.Height(), pixels);
 }
 
 void WriteSmallTemplates(const std::filesystem::path& folder, int count) {
