@@ -1,6 +1,29 @@
 # The headless batch reader: the window's read operation without a window.
-add_executable(zerdali-read zerdali-read.cpp zerdali-read-json.cpp)
-target_link_libraries(zerdali-read PRIVATE zerdali_recognition)
+include(GNUInstallDirs)
+
+add_executable(zerdali-read
+  zerdali-read.cpp
+  zerdali-read-json.cpp
+  reader/Annotation.cpp
+  reader/Confidence.cpp
+  reader/FileReading.cpp
+  reader/Hocr.cpp
+  reader/PageLoad.cpp
+  reader/PageReading.cpp
+  reader/ReaderOptions.cpp
+  reader/TemplateFolder.cpp
+  reader/TerminalProgress.cpp
+  reader/Workers.cpp
+)
+target_link_libraries(zerdali-read PRIVATE zerdali_recognition zerdali_bmp_writer)
 target_include_directories(zerdali-read PRIVATE ${PROJECT_SOURCE_DIR})
+
+# The installed templates, relative to the installed binaries so that the
+# whole tree can move: the reader resolves it against its own folder.
+file(RELATIVE_PATH ZERDALI_INSTALLED_TEMPLATES
+  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/zerdali/templates)
+target_compile_definitions(zerdali-read PRIVATE
+  ZERDALI_INSTALLED_TEMPLATES="${ZERDALI_INSTALLED_TEMPLATES}"
+  ZERDALI_VERSION="${PROJECT_VERSION}")
 zerdali_warnings(zerdali-read)
 install(TARGETS zerdali-read)

@@ -1,0 +1,37 @@
+// The annotated page: the page as read, each component's box outlined in a
+// colour that says how sure the read was, and the letter read for it drawn
+// above the box (below it at the top edge) from the template's own bitmap.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/reader/PageReading.h"
+
+// Outline and letter colours (0x00BBGGRR) by confidence band.
+inline constexpr std::uint32_t SureColour = 0x0000A000u;     // green: confidence >= 50
+inline constexpr std::uint32_t UnsureColour = 0x000080FFu;   // orange: 20 .. 50
+inline constexpr std::uint32_t DoubtfulColour = 0x000000FFu; // red: below 20
+
+// AnnotationColour(distance): the band colour for a letter's distance.
+std::uint32_t AnnotationColour(float distance);
+
+// AnnotatedPixels(page)
+// Workspace.WorkImage's pixels (row-major, top row first) with a one-pixel
+// outline just outside each component's box, rows MinY-1 .. MaxY+1 and
+// columns MinX-1 .. MaxX+1, clipped to the page, and the letter drawn from
+// TemplateTable's bitmap, scaled to about half the box's height (7 to 24
+// rows). Pixels inside the boxes are left as they were.
+std::vector<std::uint32_t> AnnotatedPixels(const PageReading& page);
+
+// AnnotationFileName(directory, file)
+// directory/<file's name without folder and extension>.annotated.bmp;
+// "stdin" stands for "-".
+// Example: ("out", "samples/word.bmp") gives "out/word.annotated.bmp".
+std::string AnnotationFileName(const std::string& directory, const std::string& file);
+
+// WriteAnnotation(directory, file, page)
+// AnnotatedPixels as a 24-bit BMP at AnnotationFileName. Throws
+// std::runtime_error naming the path when it cannot be written.
+void WriteAnnotation(const std::string& directory, const std::string& file, const PageReading& page);

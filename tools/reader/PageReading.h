@@ -1,0 +1,42 @@
+// What one read left in the workspace, per component, in the shape the
+// reader's page formats need: box, letter, nearest-template distance, and
+// the line and word it belongs to.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Workspace.h"
+
+struct ComponentReading {
+  ComponentBox Box;       // inclusive bounds, as in BoxTable
+  char Letter;            // the letter the read gave it
+  float Distance;         // to the nearest template, computed as the classifier does
+  int Line;               // reading-order line, 0 for the first
+  bool StartsWord;        // first component, or the space rule put a space before it
+};
+
+struct PageReading {
+  int Width = 0;
+  int Height = 0;
+  std::vector<ComponentReading> Components;  // reading order
+};
+
+// NearestTemplateDistance(features)
+// The smallest distance from features to the 26 templates' invariants, by
+// the classifier's own arithmetic (float sum rounded at each step, square
+// root of its double value, times 1/7 in extended precision, float store).
+// Reads TemplateTable; writes nothing in the workspace.
+float NearestTemplateDistance(const HuFeatures& features);
+
+// ReadingLine(key, width)
+// The reading-order line of a component from its OrderKey and the image
+// width: the key is trunc(1.5 * W * line) + cx with 0 <= cx < W, so the
+// lines' keys lie in disjoint bands and the line is (2 key + 1) / (3 W).
+// Example: W 40, keys 4, 26 -> line 0; key 63 -> line 1.
+int ReadingLine(std::int32_t key, int width);
+
+// CollectPageReading(features)
+// After a successful read: BoxTable[1 .. LabelCount-1], the letters and
+// spaces of ResultText, features[i] the invariants of component i + 1.
+PageReading CollectPageReading(const std::vector<HuFeatures>& features);

@@ -1,0 +1,31 @@
+// The batch reader's command line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class OutputFormat { Text, Json, Hocr };
+
+struct ReaderOptions {
+  std::string TemplateDirectory;  // --templates; empty: the look-up order decides
+  OutputFormat Format = OutputFormat::Text;
+  std::string AnnotateDirectory;  // --annotate; empty: no pictures
+  int Jobs = 0;                   // -j; 0: one per core
+  bool Verbose = false;
+  bool JsonTemplates = false;
+  bool Help = false;
+  bool Version = false;
+  std::vector<std::string> Files;  // "-" is standard input
+};
+
+// MaxJobs: the most worker processes -j accepts.
+inline constexpr int MaxJobs = 256;
+
+// ParseReaderOptions(argc, argv, options)
+// False on bad usage, with the reason on stderr ("zerdali-read: ...").
+// --help and --version need nothing else; otherwise FILEs are required,
+// except with --json-templates, which takes none. "--" ends the options.
+bool ParseReaderOptions(int argc, char** argv, ReaderOptions& options);
+
+// ReaderHelp(templatesLine): the --help text, templatesLine as its epilogue.
+std::string ReaderHelp(const std::string& templatesLine);
