@@ -25,5 +25,7 @@ file(RELATIVE_PATH ZERDALI_INSTALLED_TEMPLATES
 target_compile_definitions(zerdali-read PRIVATE
   ZERDALI_INSTALLED_TEMPLATES="${ZERDALI_INSTALLED_TEMPLATES}"
   ZERDALI_VERSION="${PROJECT_VERSION}")
+# Kept on the target for the tests that rebuild an install tree.
+set_target_properties(zerdali-read PROPERTIES ZERDALI_INSTALLED_TEMPLATES "${ZERDALI_INSTALLED_TEMPLATES}")
 zerdali_warnings(zerdali-read)
 install(TARGETS zerdali-read)

@@ -51,11 +51,26 @@ class Reader : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(scratch_); }
 
-  Outcome Read(const std::vector<std::string>& args) const {
-    std::string command = Quoted(ZERDALI_READ_PATH);
+  Outcome Read(const std::vector<std::string>& args) const { return Run(Launch{}, args); }
+
+  // How to start the reader: from which folder, with which templates
+  // variable (unset when empty), which program file, which standard input.
+  struct Launch {
+    std::string directory;
+    std::string templatesVariable;
+    std::string program = ZERDALI_READ_PATH;
+    std::string input = "/dev/null";
+  };
+
+  Outcome Run(const Launch& launch, const std::vector<std::string>& args) const {
+    std::string command;
+    if (!launch.directory.empty()) command += "cd " + Quoted(launch.directory) + " && ";
+    command += launch.templatesVariable.empty() ? "env -u ZERDALI_TEMPLATES "
+                                                : "env ZERDALI_TEMPLATES=" + Quoted(launch.templatesVariable) + " ";
+    command += Quoted(launch.program);
     for (const std::string& arg : args) command += " " + Quoted(arg);
     const fs::path out = scratch_ / "stdout", err = scratch_ / "stderr";
-    command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+    command += " <" + Quoted(launch.input) + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
     const int raw = std::system(command.c_str());
     return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
   }
@@ -105,6 +120,118 @@ TEST_F(Reader, BadUsageExitsWithTwo) {
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--templates DIR", "--json ", "--json-templates", "Exit status"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+}
+
+// Each rule of the look-up order once, each run set up so that the rule
+// before it does not apply and the rule after it would give a different
+// answer (an empty folder fails the load).
+TEST_F(Reader, TemplatesComeFromTheFirstRuleThatApplies) {
+  const fs::path empty = scratch_ / "empty";
+  const fs::path installed = scratch_ / "tree";
+  const fs::path installedTemplates = (installed / "bin" / ZERDALI_INSTALLED_TEMPLATES).lexically_normal();
+  fs::create_directories(empty);
+  fs::create_directories(installed / "bin");
+  fs::create_directories(installedTemplates);
+  fs::copy_file(ZERDALI_READ_PATH, installed / "bin" / "zerdali-read");
+  for (const auto& entry : fs::directory_iterator(Templates)) {
+    fs::copy_file(entry.path(), installedTemplates / entry.path().filename());
+  }
+  struct Case {
+    const char* name;
+    Launch launch;
+    std::vector<std::string> options;
+    std::string expectedFolder;  // as --verbose names it, with the rule
+  };
+  const std::vector<Case> cases = {
+      {"option over variable and current directory", {Templates, empty.string()},
+       {"--templates", Templates}, Templates + " (--templates)"},
+      {"variable over current directory", {empty.string(), Templates}, {}, Templates + " (ZERDALI_TEMPLATES)"},
+      {"current directory over installed", {Templates, ""}, {}, ". (current directory)"},
+      {"installed, relative to the program", {empty.string(), "", (installed / "bin" / "zerdali-read").string()},
+       {}, installedTemplates.string() + " (installed)"},
+  };
+  const std::string page = Source + "/samples/word.bmp";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"--verbose", page});
+    const Outcome run = Run(c.launch, args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "zerdali-read: Templates now: " + c.expectedFolder + "\n");
+    EXPECT_EQ(run.out, Slurp(Source + "/samples/word.txt"));
+  }
+  // The variable is taken even when it names a folder without templates.
+  const Outcome wrongVariable = Run({Templates, empty.string()}, {page});
+  EXPECT_EQ(wrongVariable.status, 1);
+  EXPECT_EQ(wrongVariable.err, "templates: Cannot open file arial36_0.bmp\n");
+  // --help says which folder this run would use.
+  const Outcome help = Run({Templates, ""}, {"--help"});
+  EXPECT_NE(help.out.find("Templates now: . (current directory)\n"), std::string::npos) << help.out;
+}
+
+TEST_F(Reader, DashReadsStandardInput) {
+  Launch fromStdin;
+  fromStdin.input = Source + "/samples/word.bmp";
+  const Outcome run = Run(fromStdin, {"--templates", Templates, "-", Source + "/samples/paragraph.bmp"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, Slurp(Source + "/samples/word.txt") + Slurp(Source + "/samples/paragraph.txt"));
+
+  Launch notAnImage;
+  notAnImage.input = Source + "/README.md";
+  const Outcome bad = Run(notAnImage, {"--templates", Templates, "--json", "-"});
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.err, "-: Bitmap image is not valid\n");
+  EXPECT_EQ(bad.out, "{\"file\":\"-\",\"error\":\"Bitmap image is not valid\"}\n");
+}
+
+// Worker processes change nothing a user can see: same bytes on stdout and
+// stderr, same status, for every format, with failures in the middle.
+TEST_F(Reader, WorkerCountDoesNotChangeTheOutput) {
+  const std::string tooWide = (scratch_ / "too-wide.bmp").string();
+  WriteBmp24(tooWide, 2001, 1, std::vector<std::uint32_t>(2001, 0x00FFFFFFu));
+  const std::string samples = Source + "/samples/";
+  const std::vector<std::string> files = {samples + "word.bmp", samples + "paragraph.bmp", "no-such-page.bmp",
+                                          samples + "full-page.bmp", tooWide, samples + "word.bmp"};
+  for (const std::vector<std::string>& format :
+       std::vector<std::vector<std::string>>{{}, {"--json"}, {"--hocr"}}) {
+    SCOPED_TRACE(format.empty() ? "text" : format.front());
+    std::vector<std::string> args = format;
+    args.insert(args.end(), {"--templates", Templates, "-j", "1"});
+    args.insert(args.end(), files.begin(), files.end());
+    const Outcome alone = Read(args);
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_EQ(alone.err, "no-such-page.bmp: Cannot open file no-such-page.bmp\n" + tooWide +
+                             ": Resmin boyutu en fazla 2000x2000 olabilir, başka bir dosya seçin.\n");
+    if (format.empty()) {
+      EXPECT_EQ(alone.out, Slurp(samples + "word.txt") + Slurp(samples + "paragraph.txt") +
+                               Slurp(samples + "full-page.txt") + Slurp(samples + "word.txt"));
+    }
+    for (const char* jobs : {"2", "4", "8"}) {
+      SCOPED_TRACE(jobs);
+      args[args.size() - files.size() - 1] = jobs;
+      const Outcome workers = Read(args);
+      EXPECT_EQ(workers.status, alone.status);
+      EXPECT_EQ(workers.err, alone.err);
+      EXPECT_EQ(workers.out, alone.out);
+    }
+  }
+}
+
+TEST_F(Reader, VersionAndBadWorkerCounts) {
+  const Outcome version = Read({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("zerdali-read ") + ZERDALI_VERSION + "\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"-j", "0", "page.bmp"}, {"-j", "many", "page.bmp"}, {"-j257", "page.bmp"},
+      {"--jobs", "-1", "page.bmp"}, {"--json", "--hocr", "page.bmp"}, {"--annotate", "", "page.bmp"}};
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const Outcome run = Read(args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("--help"), std::string::npos);
   }
 }
 

@@ -135,7 +135,7 @@ std::string HocrDocumentStart(std::string_view version) {
          "  <meta name=\"ocr-system\" content=\"zerdali-read " +
          XmlText(version) +
          "\" />\n"
-         "  <meta name=\"ocr-capabilities\" content=\"ocr_page ocr_line ocrx_word ocrx_cinfo\" />\n"
+         "  <meta name=\"ocr-capabilities\" content=\"ocr_page ocr_line ocrx_word ocrx_cinfo ocrp_wconf\" />\n"
          " </head>\n"
          " <body>\n";
 }
