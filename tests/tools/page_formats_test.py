@@ -1,0 +1,278 @@
+#!/usr/bin/env python3
+"""zerdali-read --hocr and --annotate, checked against what --json says
+about the same pages: the hOCR document parses as XML (xml.etree) and as
+HTML (html.parser) alike, its pages, lines, words, letter boxes and
+distances match the read; the annotated picture has the page's size, its
+coloured outlines are just outside the boxes, the letters are drawn above
+them, and nothing else of the page changed.
+
+usage: page_formats_test.py ZERDALI_READ TEMPLATE_DIR SAMPLES_DIR
+"""
+import html.parser
+import json
+import math
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ET
+
+from json_output_test import block, write_bmp
+
+XHTML = "{http://www.w3.org/1999/xhtml}"
+# Outline colours as (R, G, B): green, orange, red by confidence band.
+BAND_COLOURS = {(0x00, 0xA0, 0x00), (0xFF, 0x80, 0x00), (0xFF, 0x00, 0x00)}
+LARGEST_LETTER = 24
+
+
+def run(reader, *args, stdin=None):
+    done = subprocess.run([reader, *args], capture_output=True, stdin=stdin)
+    return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
+
+
+def read_bmp24(path):
+    """(width, height, rows of (R, G, B)) of a 24-bit uncompressed BMP."""
+    with open(path, "rb") as f:
+        data = f.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height, _, bits, compression = struct.unpack_from("<iiHHI", data, 18)
+    assert bits == 24 and compression == 0, (path, bits, compression)
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        stored = abs(height) - 1 - y if height > 0 else y
+        row = data[offset + stored * stride: offset + stored * stride + width * 3]
+        rows.append([(row[3 * x + 2], row[3 * x + 1], row[3 * x]) for x in range(width)])
+    return width, abs(height), rows
+
+
+def title_properties(title):
+    """hOCR title -> {name: [values]}; quoted strings keep ';' and take \\ escapes."""
+    properties, name, values, word, quoted, i = {}, None, [], "", False, 0
+    while i < len(title):
+        c = title[i]
+        if quoted:
+            if c == "\\" and i + 1 < len(title):
+                word, i = word + title[i + 1], i + 1
+            elif c == '"':
+                quoted = False
+            else:
+                word += c
+        elif c == '"':
+            quoted = True
+        elif c in " ;":
+            if word:
+                name, values = (word, []) if name is None else (name, values + [word])
+                word = ""
+            if c == ";":
+                properties[name] = values
+                name, values = None, []
+        else:
+            word += c
+        i += 1
+    if word:
+        name, values = (word, []) if name is None else (name, values + [word])
+    if name is not None:
+        properties[name] = values
+    return properties
+
+
+def etree_elements(document):
+    """[(class, title, text)] of every element with an ocr class, document order."""
+    root = ET.fromstring(document)
+    assert root.tag == XHTML + "html", root.tag
+    metas = {m.get("name"): m.get("content") for m in root.iter(XHTML + "meta") if m.get("name")}
+    found = [(e.get("class"), e.get("title"), "".join(e.itertext()))
+             for e in root.iter() if (e.get("class") or "").startswith("ocr")]
+    return metas, found
+
+
+class OcrElements(html.parser.HTMLParser):
+    """The same list from a plain HTML parser."""
+
+    def __init__(self):
+        super().__init__()
+        self.found, self.open = [], []
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if (attrs.get("class") or "").startswith("ocr"):
+            self.found.append([attrs["class"], attrs.get("title"), ""])
+            self.open.append((tag, len(self.found) - 1))
+        else:
+            self.open.append((tag, None))
+
+    def handle_startendtag(self, tag, attrs):
+        pass  # <meta ... />: no content
+
+    def handle_endtag(self, tag):
+        while self.open:
+            open_tag, _ = self.open.pop()
+            if open_tag == tag:
+                break
+
+    def handle_data(self, data):
+        for _, index in self.open:
+            if index is not None:
+                self.found[index][2] += data
+
+
+def html_elements(document):
+    parser = OcrElements()
+    parser.feed(document.decode("utf-8"))
+    parser.close()
+    return [tuple(item) for item in parser.found]
+
+
+def boxes_of(values):
+    numbers = [int(v) for v in values]
+    return [numbers[i:i + 4] for i in range(0, len(numbers), 4)]
+
+
+def union(boxes):
+    return [min(b[0] for b in boxes), min(b[1] for b in boxes), max(b[2] for b in boxes), max(b[3] for b in boxes)]
+
+
+def pages_of(elements):
+    """[(page properties, [lines: [words: (properties, [(cinfo properties, letter)])]])]."""
+    pages = []
+    for cls, title, text in elements:
+        props = title_properties(title or "")
+        if cls == "ocr_page":
+            pages.append((props, []))
+        elif cls == "ocr_line":
+            pages[-1][1].append([])
+        elif cls == "ocrx_word":
+            pages[-1][1][-1].append((props, []))
+        elif cls == "ocrx_cinfo":
+            pages[-1][1][-1][-1][1].append((props, text))
+    return pages
+
+
+def as_float(value):
+    """The float that a %.9g text stands for (the text itself is a little off)."""
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def nearest_distance(features, templates):
+    """min over templates of sqrt(sum (F - T)^2) / 7, in doubles."""
+    return min(math.sqrt(sum((as_float(f) - as_float(t)) ** 2 for f, t in zip(features, row))) / 7
+               for row in templates)
+
+
+def xml_safe(name):
+    """The name as XML can carry it: control characters become U+FFFD."""
+    return "".join("\ufffd" if ord(c) < 0x20 or c == "\x7f" else c for c in name)
+
+
+def check_hocr(reader, templates, files, check):
+    status, document, err = run(reader, "--templates", templates, "--hocr", *files)
+    read = [json.loads(line) for line in run(reader, "--templates", templates, "--json", *files)[1].splitlines()]
+    template_rows = json.loads(run(reader, "--templates", templates, "--json-templates")[1])["templates"]
+    failed = [r for r in read if "error" in r]
+    check(status == (1 if failed else 0), f"hOCR status {status}")
+    check(err == "".join(f"{r['file']}: {r['error']}\n" for r in failed), f"stderr {err!r}")
+
+    metas, etree_found = etree_elements(document)
+    check(metas.get("ocr-system", "").startswith("zerdali-read "), f"ocr-system {metas}")
+    check(set("ocr_page ocr_line ocrx_word ocrx_cinfo".split()) <= set(metas.get("ocr-capabilities", "").split()),
+          f"ocr-capabilities {metas}")
+    check(html_elements(document) == etree_found, "html.parser and xml.etree see different documents")
+
+    pages = pages_of(etree_found)
+    read_ok = [(index, r) for index, r in enumerate(read) if "error" not in r]
+    check(len(pages) == len(read_ok), f"{len(pages)} pages for {len(read_ok)} files read")
+    for (props, lines), (index, r) in zip(pages, read_ok):
+        check(props.get("image") == [xml_safe(r["file"])], f"image {props.get('image')} != {r['file']!r}")
+        check(props.get("bbox") == ["0", "0", str(r["width"]), str(r["height"])], f"page bbox {props.get('bbox')}")
+        check(props.get("ppageno") == [str(index)], f"ppageno {props.get('ppageno')} for file {index}")
+        # Letter boxes in reading order: the read's boxes, x1 y1 one past the end.
+        expected = [[b[0], b[1], b[2] + 1, b[3] + 1] for b in r["boxes"]]
+        letters = [(c, text) for line in lines for _, word in line for c, text in word]
+        check([boxes_of(c["x_bboxes"])[0] for c, _ in letters] == expected, f"letter boxes of {r['file']}")
+        words = [word for line in lines for word in line]
+        check(" ".join("".join(t for _, t in w) for _, w in words) == r["text"], f"words vs text {r['text']!r}")
+        for word_props, word in words:
+            boxes = [boxes_of(c["x_bboxes"])[0] for c, _ in word]
+            confs = [float(c["x_conf"][0]) for c, _ in word]
+            check(boxes_of(word_props["x_bboxes"]) == boxes, "word x_bboxes = its letters' boxes")
+            check([int(v) for v in word_props["bbox"]] == union(boxes), "word bbox = union of its letters")
+            check([float(v) for v in word_props["x_confs"]] == confs, "word x_confs = its letters' x_conf")
+            check(int(word_props["x_wconf"][0]) == math.floor(min(confs)), "x_wconf = weakest letter")
+            check(all(0 <= c <= 100 for c in confs), f"confidences {confs}")
+        for (c, _), features in zip(letters, r["features"]):
+            want, got = nearest_distance(features, template_rows), float(c["x_dist"][0])
+            check(abs(got - want) <= 1e-5 * want + 1e-12, f"x_dist {got} != nearest distance {want}")
+            conf = 100 * 0.001 / (0.001 + got)
+            check(abs(float(c["x_conf"][0]) - conf) <= 0.005 + 1e-9, f"x_conf {c['x_conf']} for distance {got}")
+    return pages
+
+
+def check_annotation(reader, templates, page, scratch, check):
+    status, out, err = run(reader, "--templates", templates, "--json", page)
+    read = json.loads(out)
+    folder = os.path.join(scratch, "annotated")
+    status, _, err = run(reader, "--templates", templates, "--annotate", folder, page)
+    check(status == 0 and err == "", f"--annotate {status} {err!r}")
+    stem = os.path.splitext(os.path.basename(page))[0]
+    width, height, before = read_bmp24(page)
+    a_width, a_height, after = read_bmp24(os.path.join(folder, stem + ".annotated.bmp"))
+    check((a_width, a_height) == (read["width"], read["height"]) == (width, height), "picture size = page size")
+    if (a_width, a_height) != (width, height):
+        return
+    explained = set()
+    for min_x, min_y, max_x, max_y, _ in read["boxes"]:
+        ring = {(x, y) for x in range(min_x - 1, max_x + 2) for y in (min_y - 1, max_y + 1)}
+        ring |= {(x, y) for x in (min_x - 1, max_x + 1) for y in range(min_y, max_y + 1)}
+        ring = {(x, y) for x, y in ring if 0 <= x < width and 0 <= y < height}
+        colours = {after[y][x] for x, y in ring}
+        check(len(colours) == 1 and colours <= BAND_COLOURS, f"outline of {min_x},{min_y}: {colours}")
+        inside = [(x, y) for x in range(min_x, max_x + 1) for y in range(min_y, max_y + 1)]
+        check(all(after[y][x] == before[y][x] for x, y in inside), f"box {min_x},{min_y} changed inside")
+        strip = {(x, y) for x in range(min_x, min(width, min_x + 2 * LARGEST_LETTER))
+                 for y in range(max(0, min_y - 3 - LARGEST_LETTER), min_y - 2)}
+        check(any(after[y][x] in colours for x, y in strip), f"no letter above {min_x},{min_y}")
+        explained |= ring | strip
+    changed = {(x, y) for y in range(height) for x in range(width) if after[y][x] != before[y][x]}
+    check(changed <= explained, f"{len(changed - explained)} pixels changed away from boxes and letters")
+
+
+def main():
+    reader, templates, samples = sys.argv[1:4]
+    failures = []
+
+    def check(condition, what):
+        if not condition:
+            failures.append(what)
+
+    with tempfile.TemporaryDirectory() as scratch:
+        # Two lines on 120 x 100: "A" 30-40 and "B" 42-52 one word (gap 2,
+        # half the average width 10 is 5), "D" 80-90 a word of its own;
+        # "C" on the next line (pitch 40).
+        marks = os.path.join(scratch, "marks.bmp")
+        write_bmp(marks, 120, 100, block(30, 30, 40, 45) | block(42, 30, 52, 45) | block(80, 30, 90, 45) |
+                  block(30, 70, 40, 85))
+        odd = os.path.join(scratch, "a&b<c>\"d'e;f\\g\x01\u00e7.bmp")
+        shutil.copy(marks, odd)
+        word = os.path.join(samples, "word.bmp")
+        pages = check_hocr(reader, templates, [marks, "missing.bmp", word, odd], check)
+        if len(pages) == 3:
+            shape = [[len(letters) for _, letters in line] for line in pages[0][1]]
+            check(shape == [[2, 1], [1]], f"marks page lines and words {shape}")
+            check(len(pages[1][1]) == 1 and len(pages[1][1][0]) == 1, "word.bmp is one line of one word")
+
+        check_annotation(reader, templates, marks, scratch, check)
+        check_annotation(reader, templates, word, scratch, check)
+        with open(word, "rb") as page:
+            status, _, err = run(reader, "--templates", templates, "--annotate", scratch, "-", stdin=page)
+        check(status == 0 and os.path.exists(os.path.join(scratch, "stdin.annotated.bmp")), "stdin.annotated.bmp")
+
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
