@@ -4,8 +4,10 @@
 // with --json everything the read left in the workspace, or with --hocr one
 // hOCR document for all pages. Same stages, same messages, no window;
 // several files are read in worker processes, output in the given order.
+#include <sched.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -52,8 +54,13 @@ void Print(const std::string& text, std::FILE* stream) {
   std::fflush(stream);
 }
 
+// The cores this process may run on (a container or taskset may allow
+// fewer than the machine has).
 int DefaultJobs() {
-  const long cores = ::sysconf(_SC_NPROCESSORS_ONLN);
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  long cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+  if (cores < 1) cores = ::sysconf(_SC_NPROCESSORS_ONLN);
   return cores < 1 ? 1 : static_cast<int>(std::min<long>(cores, MaxJobs));
 }
 

@@ -235,4 +235,17 @@ TEST_F(Reader, VersionAndBadWorkerCounts) {
   }
 }
 
+// A picture that cannot be written fails its file, after the file's text;
+// the other files are read and pictured as usual.
+TEST_F(Reader, UnwritablePictureFailsOnlyItsFile) {
+  const fs::path pictures = scratch_ / "pictures";
+  fs::create_directories(pictures / "word.annotated.bmp");  // a folder where the picture should go
+  const Outcome run = Read({"--templates", Templates, "--annotate", pictures.string(), Source + "/samples/word.bmp",
+                            Source + "/samples/paragraph.bmp"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, Source + "/samples/word.bmp: cannot write " + (pictures / "word.annotated.bmp").string() + "\n");
+  EXPECT_EQ(run.out, Slurp(Source + "/samples/word.txt") + Slurp(Source + "/samples/paragraph.txt"));
+  EXPECT_TRUE(fs::is_regular_file(pictures / "paragraph.annotated.bmp"));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,7 @@ void RunInOrder(std::size_t count, int jobs, const FileTask& task, const FileTas
     for (std::size_t i = 0; i < count; ++i) deliver(i, task(i));
     return;
   }
+  std::fflush(nullptr);  // nothing buffered may be written twice, once per process
   std::vector<Worker> workers(workerCount);
   for (std::size_t w = 0; w < workerCount; ++w) {
     int ends[2];
