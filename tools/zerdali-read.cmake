@@ -1,8 +1,8 @@
 # The headless batch reader: the window's read operation without a window.
 include(GNUInstallDirs)
 
-add_executable(zerdali-read
-  zerdali-read.cpp
+# Everything but the entry, as a library the tests link too.
+add_library(zerdali_reader STATIC
   zerdali-read-json.cpp
   reader/Annotation.cpp
   reader/Confidence.cpp
@@ -15,16 +15,19 @@ add_executable(zerdali-read
   reader/TerminalProgress.cpp
   reader/Workers.cpp
 )
-target_link_libraries(zerdali-read PRIVATE zerdali_recognition zerdali_bmp_writer)
-target_include_directories(zerdali-read PRIVATE ${PROJECT_SOURCE_DIR})
+target_link_libraries(zerdali_reader PUBLIC zerdali_recognition zerdali_bmp_writer)
+target_include_directories(zerdali_reader PUBLIC ${PROJECT_SOURCE_DIR})
+zerdali_warnings(zerdali_reader)
+
+add_executable(zerdali-read zerdali-read.cpp)
+target_link_libraries(zerdali-read PRIVATE zerdali_reader)
 
 # The installed templates, relative to the installed binaries so that the
 # whole tree can move: the reader resolves it against its own folder.
 file(RELATIVE_PATH ZERDALI_INSTALLED_TEMPLATES
   ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/zerdali/templates)
-target_compile_definitions(zerdali-read PRIVATE
-  ZERDALI_INSTALLED_TEMPLATES="${ZERDALI_INSTALLED_TEMPLATES}"
-  ZERDALI_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(zerdali_reader PRIVATE ZERDALI_INSTALLED_TEMPLATES="${ZERDALI_INSTALLED_TEMPLATES}")
+target_compile_definitions(zerdali-read PRIVATE ZERDALI_VERSION="${PROJECT_VERSION}")
 # Kept on the target for the tests that rebuild an install tree.
 set_target_properties(zerdali-read PROPERTIES ZERDALI_INSTALLED_TEMPLATES "${ZERDALI_INSTALLED_TEMPLATES}")
 zerdali_warnings(zerdali-read)

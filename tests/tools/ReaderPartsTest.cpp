@@ -1,0 +1,70 @@
+// The batch reader's pure pieces, where a whole run would hide a fault:
+// XML escaping of outside text, the reading-order line recovered from a
+// key, the confidence scale, the picture's file name.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/ExtendedMath.h"
+#include "tools/reader/Annotation.h"
+#include "tools/reader/Confidence.h"
+#include "tools/reader/Hocr.h"
+#include "tools/reader/PageReading.h"
+
+namespace {
+
+TEST(XmlText, EscapesMarkupAndReplacesWhatXmlCannotCarry) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"markup", "a&b<c>\"d'e", "a&amp;b&lt;c&gt;&quot;d&#39;e"},
+      {"controls", std::string("t\tn\nnul") + '\0' + "del\x7F", "t" + fffd + "n" + fffd + "nul" + fffd + "del" + fffd},
+      {"UTF-8 of every length", "\x41\xC3\xA7\xE2\x82\xAC\xF0\x9F\x8D\x91", "\x41\xC3\xA7\xE2\x82\xAC\xF0\x9F\x8D\x91"},
+      {"stray continuation", "a\x80z", "a" + fffd + "z"},
+      {"overlong slash", "\xC0\xAF", fffd + fffd},
+      {"overlong three bytes", "\xE0\x80\xAF", fffd + fffd + fffd},
+      {"surrogate", "\xED\xA0\x80", fffd + fffd + fffd},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},
+      {"cut short at the end", "ok\xE2\x82", "ok" + fffd + fffd},
+      {"latin-1 byte", "caf\xE9!", "caf" + fffd + "!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(XmlText(c.text), c.expected);
+  }
+}
+
+// The classifier's key, as the reading order computes it, for every width a
+// page may have, every line and the extreme centres: the line comes back.
+TEST(ReadingLine, RecoversTheLineOfEveryKey) {
+  for (int width = 1; width <= 2000; ++width) {
+    for (int line = 0; line < 2000; line += 7) {
+      for (const int cx : {0, width / 2, width - 1}) {
+        const auto key = static_cast<std::int32_t>(Extended{1.5} * (width * line) + cx);
+        ASSERT_EQ(ReadingLine(key, width), line) << "width " << width << " cx " << cx;
+      }
+    }
+  }
+}
+
+TEST(ConfidenceFromDistance, HundredAtZeroHalfAtTheScaleNothingForNonsense) {
+  EXPECT_EQ(ConfidenceFromDistance(0.0f), 100.0);
+  EXPECT_NEAR(ConfidenceFromDistance(static_cast<float>(DistanceAtHalfConfidence)), 50.0, 1e-5);  // a float 0.001
+  EXPECT_GT(ConfidenceFromDistance(1e-4f), ConfidenceFromDistance(1e-3f));
+  EXPECT_LT(ConfidenceFromDistance(1e10f), 1e-6);
+  for (const float nonsense : {-1.0f, NAN, INFINITY}) EXPECT_EQ(ConfidenceFromDistance(nonsense), 0.0) << nonsense;
+}
+
+TEST(AnnotationFileName, BaseNameWithoutExtensionAndStdinByName) {
+  EXPECT_EQ(AnnotationFileName("out", "samples/word.bmp"), "out/word.annotated.bmp");
+  EXPECT_EQ(AnnotationFileName("out/", "a.b.bmp"), "out/a.b.annotated.bmp");
+  EXPECT_EQ(AnnotationFileName("out", "/abs/noext"), "out/noext.annotated.bmp");
+  EXPECT_EQ(AnnotationFileName("out", "-"), "out/stdin.annotated.bmp");
+}
+
+}  // namespace
