@@ -208,7 +208,7 @@ TEST_F(Reader, WorkerCountDoesNotChangeTheOutput) {
       EXPECT_EQ(alone.out, Slurp(samples + "word.txt") + Slurp(samples + "paragraph.txt") +
                                Slurp(samples + "full-page.txt") + Slurp(samples + "word.txt"));
     }
-    for (const char* jobs : {"2", "4", "8"}) {
+    for (const char* jobs : {"2", "7"}) {  // 7: more workers than files
       SCOPED_TRACE(jobs);
       args[args.size() - files.size() - 1] = jobs;
       const Outcome workers = Read(args);

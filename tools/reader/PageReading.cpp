@@ -14,6 +14,8 @@ namespace {
 
 constexpr Extended OneSeventh = 1.0L / 7.0L;
 
+// The classifier's distance with a local float in place of the workspace's
+// accumulator: the same roundings, so the same value.
 float TemplateDistance(const HuFeatures& features, const HuFeatures& reference) {
   float sum = 0.0f;
   for (std::size_t slot = 1; slot <= 7; ++slot) {
