@@ -4,10 +4,10 @@
 # the reader reads the sample pages with no template option and no
 # ZERDALI_TEMPLATES, the launcher starts the program in the templates'
 # folder, and the package declares its dependencies and carries its files.
-#   deb_package_test.sh CPACK_CONFIG SOURCE_DIR BINDIR DATADIR LIBEXECDIR MANDIR
+#   deb_package_test.sh CPACK CPACK_CONFIG SOURCE_DIR BINDIR DATADIR LIBEXECDIR MANDIR
 # (the last four relative to the prefix, as GNUInstallDirs has them).
 set -euo pipefail
-config=$1 source=$2 bindir=$3 datadir=$4 libexecdir=$5 mandir=$6
+cpack=$1 config=$2 source=$3 bindir=$4 datadir=$5 libexecdir=$6 mandir=$7
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -15,7 +15,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The package: one file named as Debian names it, with its dependencies.
-if ! cpack -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1; then
+if ! "$cpack" -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log" >&2
   echo "FAIL: cpack -G DEB" >&2
   exit 1
