@@ -3,11 +3,13 @@
 // is shown in the error box and the program ends without a window.
 #include "platform/Exception.h"
 #include "platform/widgets/Application.h"
+#include "ui/ApplicationIcon.h"
 #include "ui/Unit1.h"
 
 int main() {
   try {
     Application->Initialize();
+    SetApplicationIcon();
     Application->CreateForm(Form1);
     Application->Run();
   } catch (const Exception& error) {
