@@ -9,15 +9,19 @@
 //   magnitude each r(S + x) is exact, so the chunk is added as integers;
 //   past that, S + x is exact in double (below 2^53), and rounding it once
 //   to float is r(S + x) itself.
-// - dx, dx2 per column and dy, dy2, dy3 per row are the plain route's
-//   Extended expressions, evaluated once per column or row.
-// - Each central step acc <- r(acc + t) has t a float or a product of two
-//   floats, exact in double (48 bits). Halfway points between floats have
-//   25 bits, so rounding to double or to Extended never crosses one and
-//   keeps one that is hit; hence the double sum d rounds to the float of the
-//   exact sum unless d is itself a halfway point, and the Extended sum can
-//   only be one when d is. Such a step is redone in Extended, as the plain
-//   route does it, and counted.
+// - dx, dx2 once per column and dy, dy2, dy3 once per row. A product of
+//   two floats is exact in double (48 bits), so its rounding to float is
+//   the plain route's.
+// - A step that rounds a value v computed in double (x - xbar, and each
+//   central step acc <- r(acc + t) with t an exact product): halfway points
+//   between floats have 25 bits, so rounding v to double or to Extended
+//   never crosses one and keeps one that is hit. Hence the double d rounds
+//   to the float of the exact v unless d is itself a halfway point, and the
+//   plain route's Extended value can only be one when d is. Such a step is
+//   redone in Extended, as the plain route does it, and counted.
+// - acc + t of two floats (mu20, mu02, mu03) is simpler still: double and
+//   Extended both have at least 2 * 24 + 1 bits, so rounding through either
+//   gives the float nearest the exact sum, and no test is needed.
 // - The range FastSumsApply admits (n <= 2^22, |coordinates| <= 2^20) keeps
 //   every sum normal and finite: a nonzero |dx| or |dy| is at least 2^-24
 //   (|xbar| >= 1/n when nonzero), so a nonzero term is at least 2^-72 and a
@@ -94,30 +98,28 @@ SecondThirdOrder FastCentralMoments(const TBitmap& image, const ScanWindow& wind
   ColumnTerms columns;  // only the window's width is filled
   const int width = window.Right - window.Left + 1;
   for (int i = 0; i < width; ++i) {
-    const Extended dx = StoreSingle(static_cast<Extended>(window.Left + i) - centroid.x);  // dx  <- r(x - xbar)
-    const Extended dx2 = StoreSingle(dx * dx);                                              // dx2 <- r(dx dx)
-    columns.dx[i] = static_cast<double>(dx);
-    columns.dx2[i] = static_cast<double>(dx2);
-    columns.dx3[i] = columns.dx2[i] * columns.dx[i];  // exact: a product of two floats
+    const double dx = CentralOffset(window.Left + i, centroid.x, halfwayRedos);  // dx  <- r(x - xbar)
+    columns.dx[i] = dx;
+    columns.dx2[i] = RoundToFloat(dx * dx);           // dx2 <- r(dx dx), the product exact
+    columns.dx3[i] = columns.dx2[i] * columns.dx[i];  // dx2 dx, exact
   }
   double m20 = 0.0, m11 = 0.0, m02 = 0.0, m30 = 0.0, m21 = 0.0, m12 = 0.0, m03 = 0.0;
   for (int y = window.Top; y <= window.Bottom; ++y) {
-    const Extended dyExtended = StoreSingle(static_cast<Extended>(y) - centroid.y);  // dy  <- r(y - ybar)
-    const Extended dy2Extended = StoreSingle(dyExtended * dyExtended);               // dy2 <- r(dy dy)
-    const Extended dy3Extended = StoreSingle(dy2Extended * dyExtended);              // dy3 <- r(dy2 dy)
-    const double dy = static_cast<double>(dyExtended);
-    const double dy2 = static_cast<double>(dy2Extended);
-    const double dy3 = static_cast<double>(dy3Extended);
+    const double dy = CentralOffset(y, centroid.y, halfwayRedos);  // dy  <- r(y - ybar)
+    const double dy2 = RoundToFloat(dy * dy);                      // dy2 <- r(dy dy)
+    const double dy3 = RoundToFloat(dy2 * dy);                     // dy3 <- r(dy2 dy)
     for (int x0 = window.Left; x0 <= window.Right; x0 += ChunkWidth) {
       const std::uint64_t bits = ForegroundBits(image, y, x0, ChunkCount(window, x0));
       for (std::uint64_t rest = bits; rest != 0; rest &= rest - 1) {
         const int column = x0 - window.Left + std::countr_zero(rest);
         const double dx = columns.dx[column];
         const double dx2 = columns.dx2[column];
-        m02 = CentralStep(m02, dy2, halfwayRedos);                 // mu02 <- r(mu02 + dy2)
+        // A sum of two floats rounds alike through double and Extended
+        // (both hold at least 2 * 24 + 1 bits), so three steps need no test.
+        m02 = RoundToFloat(m02 + dy2);                             // mu02 <- r(mu02 + dy2)
         m11 = CentralStep(m11, dx * dy, halfwayRedos);             // mu11 <- r(mu11 + dx dy)
-        m20 = CentralStep(m20, dx2, halfwayRedos);                 // mu20 <- r(mu20 + dx2)
-        m03 = CentralStep(m03, dy3, halfwayRedos);                 // mu03 <- r(mu03 + dy3)
+        m20 = RoundToFloat(m20 + dx2);                             // mu20 <- r(mu20 + dx2)
+        m03 = RoundToFloat(m03 + dy3);                             // mu03 <- r(mu03 + dy3)
         m12 = CentralStep(m12, dx * dy2, halfwayRedos);            // mu12 <- r(mu12 + dx dy2)
         m21 = CentralStep(m21, dx2 * dy, halfwayRedos);            // mu21 <- r(mu21 + dx2 dy)
         m30 = CentralStep(m30, columns.dx3[column], halfwayRedos); // mu30 <- r(mu30 + dx2 dx)

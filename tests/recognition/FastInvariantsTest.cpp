@@ -177,18 +177,20 @@ TEST(FastInvariants, CentralSumsOnAndNextToHalfwayPoints) {
     ScanWindow window;
     bool expectRedo;
   };
-  // 4 x 401 ink, rows 800..1200: ybar = 1000 exactly, so dy2 = dy^2 and
-  // dy3 = dy^3 are whole numbers, odd for odd dy, and mu02 and mu03 pass
-  // 2^24 (where floats are even): odd increments land on halfway points.
+  // A 201 x 201 block at the origin: xbar = ybar = 100 exactly, so dx, dy
+  // and every product term are whole numbers, odd for odd dx and dy, and
+  // mu12, mu21 and mu30 pass 2^24 within the top rows, where floats are
+  // even: odd terms put the double sums exactly on halfway points.
   Case cases[] = {
-      {"whole-number centroid: sums on halfway points", Block(500, 800, 4, 401), {498, 790, 505, 1210}, true},
-      {"the same far right and low", Block(1990, 1590, 4, 401), {1990, 1590, 1993, 1990}, true},
-      // One more pixel moves ybar off the integers: the sums pass close by
-      // the halfway points instead.
-      {"centroid just off the integers", Block(500, 800, 4, 401), {498, 790, 505, 1210}, false},
-      {"a wide block, x and y both", Block(0, 0, 1500, 1500), {0, 0, 1499, 1499}, true},
+      {"whole-number centroid: sums on halfway points", Block(0, 0, 201, 201), {0, 0, 200, 200}, true},
+      {"the same inside a larger window", Block(0, 0, 201, 201), {0, 0, 260, 230}, true},
+      // One more pixel moves the centroid off the integers, and a block far
+      // out rounds Sx past 2^24: the sums pass close by the halfway points.
+      {"centroid just off the integers", Block(0, 0, 201, 201), {0, 0, 201, 200}, false},
+      {"far out: Sx rounded", Block(1000, 1000, 201, 201), {1000, 1000, 1200, 1200}, false},
+      {"a wide block, x and y both", Block(0, 0, 1500, 1500), {0, 0, 1499, 1499}, false},
   };
-  cases[2].image->SetPixel(505, 1210, 0);
+  cases[2].image->SetPixel(201, 200, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const HuFastPathReport report = ExpectSameAsPlain(*c.image, c.window);
