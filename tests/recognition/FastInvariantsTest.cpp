@@ -189,6 +189,11 @@ TEST(FastInvariants, CentralSumsOnAndNextToHalfwayPoints) {
       {"centroid just off the integers", Block(0, 0, 201, 201), {0, 0, 201, 200}, false},
       {"far out: Sx rounded", Block(1000, 1000, 201, 201), {1000, 1000, 1200, 1200}, false},
       {"a wide block, x and y both", Block(0, 0, 1500, 1500), {0, 0, 1499, 1499}, false},
+      // Ink everywhere but a white 6 x 71 bitmap: a fractional centroid and
+      // sums past 2^30. Found by search: one double sum lands on a halfway
+      // point the exact sum misses, so only the Extended redo stores the
+      // plain route's phi7.
+      {"outside a small white bitmap", Draw(6, 71, {}), {-44, -89, 125, 1947}, true},
   };
   cases[2].image->SetPixel(201, 200, 0);
   for (const Case& c : cases) {
