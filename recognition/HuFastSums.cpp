@@ -9,19 +9,19 @@
 //   magnitude each r(S + x) is exact, so the chunk is added as integers;
 //   past that, S + x is exact in double (below 2^53), and rounding it once
 //   to float is r(S + x) itself.
-// - dx, dx2 once per column and dy, dy2, dy3 once per row. A product of
-//   two floats is exact in double (48 bits), so its rounding to float is
-//   the plain route's.
-// - A step that rounds a value v computed in double (x - xbar, and each
-//   central step acc <- r(acc + t) with t an exact product): halfway points
-//   between floats have 25 bits, so rounding v to double or to Extended
-//   never crosses one and keeps one that is hit. Hence the double d rounds
-//   to the float of the exact v unless d is itself a halfway point, and the
-//   plain route's Extended value can only be one when d is. Such a step is
-//   redone in Extended, as the plain route does it, and counted.
-// - acc + t of two floats (mu20, mu02, mu03) is simpler still: double and
-//   Extended both have at least 2 * 24 + 1 bits, so rounding through either
-//   gives the float nearest the exact sum, and no test is needed.
+// - Two floats (x and y are floats, below 2^24): their sum or difference
+//   rounds to the same float through double as through Extended, since
+//   both hold at least 2 * 24 + 1 bits, and their product is exact in
+//   double. So dx, dx2 (once per column), dy, dy2, dy3 (once per row) and
+//   the steps of mu20, mu02 and mu03 are rounded straight from double.
+// - Each step acc <- r(acc + t) of mu11, mu12, mu21, mu30 has t a product of
+//   two floats, exact in double (48 bits), but acc + t may not be. Halfway
+//   points between floats have 25 bits, so rounding to double or to
+//   Extended never crosses one and keeps one that is hit. Hence the double
+//   sum d rounds to the float of the exact sum unless d is itself a halfway
+//   point, and the plain route's Extended sum can only be one when d is.
+//   Such a step is redone in Extended, as the plain route does it, and
+//   counted.
 // - The range FastSumsApply admits (n <= 2^22, |coordinates| <= 2^20) keeps
 //   every sum normal and finite: a nonzero |dx| or |dy| is at least 2^-24
 //   (|xbar| >= 1/n when nonzero), so a nonzero term is at least 2^-72 and a
@@ -98,14 +98,14 @@ SecondThirdOrder FastCentralMoments(const TBitmap& image, const ScanWindow& wind
   ColumnTerms columns;  // only the window's width is filled
   const int width = window.Right - window.Left + 1;
   for (int i = 0; i < width; ++i) {
-    const double dx = CentralOffset(window.Left + i, centroid.x, halfwayRedos);  // dx  <- r(x - xbar)
+    const double dx = RoundToFloat(window.Left + i - static_cast<double>(centroid.x));  // dx <- r(x - xbar)
     columns.dx[i] = dx;
     columns.dx2[i] = RoundToFloat(dx * dx);           // dx2 <- r(dx dx), the product exact
     columns.dx3[i] = columns.dx2[i] * columns.dx[i];  // dx2 dx, exact
   }
   double m20 = 0.0, m11 = 0.0, m02 = 0.0, m30 = 0.0, m21 = 0.0, m12 = 0.0, m03 = 0.0;
   for (int y = window.Top; y <= window.Bottom; ++y) {
-    const double dy = CentralOffset(y, centroid.y, halfwayRedos);  // dy  <- r(y - ybar)
+    const double dy = RoundToFloat(y - static_cast<double>(centroid.y));  // dy  <- r(y - ybar)
     const double dy2 = RoundToFloat(dy * dy);                      // dy2 <- r(dy dy)
     const double dy3 = RoundToFloat(dy2 * dy);                     // dy3 <- r(dy2 dy)
     for (int x0 = window.Left; x0 <= window.Right; x0 += ChunkWidth) {
@@ -114,8 +114,7 @@ SecondThirdOrder FastCentralMoments(const TBitmap& image, const ScanWindow& wind
         const int column = x0 - window.Left + std::countr_zero(rest);
         const double dx = columns.dx[column];
         const double dx2 = columns.dx2[column];
-        // A sum of two floats rounds alike through double and Extended
-        // (both hold at least 2 * 24 + 1 bits), so three steps need no test.
+        // Three sums of two floats need no halfway test (see above).
         m02 = RoundToFloat(m02 + dy2);                             // mu02 <- r(mu02 + dy2)
         m11 = CentralStep(m11, dx * dy, halfwayRedos);             // mu11 <- r(mu11 + dx dy)
         m20 = RoundToFloat(m20 + dx2);                             // mu20 <- r(mu20 + dx2)

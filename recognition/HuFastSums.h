@@ -29,8 +29,8 @@ bool FastSumsApply(const ScanWindow& window);
 RawMomentSums FastRawMoments(const TBitmap& image, const ScanWindow& window);
 
 // FastCentralMoments(image, window, centroid, halfwayRedos)
-// The seven mu_pq sums; adds to halfwayRedos each step (an offset or a
-// product sum) that met a float halfway point and was redone in Extended.
+// The seven mu_pq sums; adds to halfwayRedos each step that met a float
+// halfway point and was redone in Extended.
 SecondThirdOrder FastCentralMoments(const TBitmap& image, const ScanWindow& window, const Centroid& centroid,
                                     std::int64_t& halfwayRedos);
 
@@ -44,19 +44,6 @@ inline double RoundToFloat(double v) { return static_cast<float>(v); }
 // below float precision read 1000...0. Valid for 2^-126 <= |d| < 2^128 and 0.
 inline bool IsFloatHalfway(double d) {
   return (std::bit_cast<std::uint64_t>(d) & 0x1FFFFFFFu) == 0x10000000u;
-}
-
-// CentralOffset(coordinate, mean, halfwayRedos)
-// r(coordinate - mean) as the plain route stores it (dx or dy): the double
-// difference rounded to float, unless it is a halfway point, when it is
-// redone in Extended and counted.
-inline double CentralOffset(int coordinate, float mean, std::int64_t& halfwayRedos) {
-  const double difference = static_cast<double>(coordinate) - static_cast<double>(mean);
-  if (IsFloatHalfway(difference)) [[unlikely]] {
-    ++halfwayRedos;
-    return StoreSingle(static_cast<Extended>(coordinate) - mean);
-  }
-  return RoundToFloat(difference);
 }
 
 // CentralStep(acc, term, halfwayRedos)
