@@ -66,6 +66,7 @@ RawMomentSums FastRawMoments(const TBitmap& image, const ScanWindow& window) {
   double sy = 0.0;  // the float Sy, exactly
   for (int y = window.Top; y <= window.Bottom; ++y) {
     const double absY = std::abs(y);
+    if (y < window.Bottom) PrefetchRow(image, y + 1, window.Left, window.Right);
     for (int x0 = window.Left; x0 <= window.Right; x0 += ChunkWidth) {
       const std::uint64_t bits = ForegroundBits(image, y, x0, ChunkCount(window, x0));
       if (bits == 0) continue;

@@ -6,6 +6,8 @@
 #include "recognition/HuMomentStages.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 #include "core/ExtendedMath.h"
 
@@ -16,11 +18,34 @@ Centroid CentroidOf(const RawMomentSums& raw) {
                   StoreSingle(DivideExtended(raw.Sy, n))};  // ybar <- r(Sy / n)
 }
 
+namespace {
+
+// n^2.5 by powl, kept in Extended. powl costs as much as the sums of a
+// small glyph, and a page repeats its glyph sizes, so each thread keeps the
+// last results in a small direct-mapped table: the same call's value, not
+// an approximation of it.
+Extended PowerTwoAndAHalf(std::int32_t n) {
+  constexpr std::size_t Slots = 256;
+  struct Remembered {
+    std::int32_t n[Slots];  // 0: empty; n is at least 1 here
+    Extended value[Slots];
+  };
+  thread_local Remembered remembered{};
+  const std::size_t slot = static_cast<std::uint32_t>(n) % Slots;
+  if (remembered.n[slot] != n) {
+    remembered.value[slot] = std::pow(static_cast<Extended>(n), 2.5L);
+    remembered.n[slot] = n;
+  }
+  return remembered.value[slot];
+}
+
+}  // namespace
+
 // eta_pq = mu_pq / n^(1 + (p+q)/2), with mu00 = n.
 SecondThirdOrder NormalizedMoments(const SecondThirdOrder& mu, std::int32_t count) {
   const Extended n = count;
   const Extended nn = n * n;                 // n^2, exact in Extended
-  const Extended P = std::pow(n, 2.5L);      // n^2.5 by powl, kept in Extended
+  const Extended P = PowerTwoAndAHalf(count);  // n^2.5 by powl, kept in Extended
   SecondThirdOrder eta;
   eta.m20 = StoreSingle(DivideExtended(mu.m20, nn));  // eta20 <- r(mu20 / n^2)
   eta.m11 = StoreSingle(DivideExtended(mu.m11, nn));  // eta11 <- r(mu11 / n^2)

@@ -4,6 +4,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/Colour.h"
@@ -33,4 +34,16 @@ inline std::uint64_t ForegroundBits(const TBitmap& image, int y, int x0, int cou
     for (int i = 0; i < count; ++i) white |= static_cast<std::uint64_t>(image.Pixel(x0 + i, y) == WhiteColour) << i;
   }
   return ~white & all;
+}
+
+// PrefetchRow(image, y, left, right)
+// Asks for row y's positions left..right ahead of their first read; rows
+// of a small window lie a whole image row apart, too far for the hardware
+// to guess. Nothing for a row outside the bitmap.
+inline void PrefetchRow(const TBitmap& image, int y, int left, int right) {
+  if (y < 0 || y >= image.Height()) return;
+  const int first = std::max(left, 0), last = std::min(right, image.Width() - 1);
+  const std::uint32_t* row = image.Row(y);
+  for (int x = first; x <= last; x += 16) _mm_prefetch(reinterpret_cast<const char*>(row + x), _MM_HINT_T0);
+  if (first <= last) _mm_prefetch(reinterpret_cast<const char*>(row + last), _MM_HINT_T0);
 }
