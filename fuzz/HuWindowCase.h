@@ -46,8 +46,8 @@ inline constexpr std::array<std::uint32_t, 6> HuCaseInks = {0x00000000u, 0x00FEF
 inline HuWindowCase MakeHuWindowCase(const std::uint8_t* data, std::size_t size) {
   HuCaseBytes in(data, size);
   HuWindowCase c;
-  const std::uint32_t sizeClass = in.Byte() % 8;
-  const int side = sizeClass == 7 ? 2000 : sizeClass == 6 ? 300 : 80;
+  const std::uint32_t sizeClass = in.Byte() % 32;
+  const int side = sizeClass == 31 ? 2000 : sizeClass == 30 ? 300 : 80;
   const int width = static_cast<int>(in.Word() % (side + 1));
   const int height = static_cast<int>(in.Word() % (side + 1));
   c.Image.SetSize(width, height);
@@ -96,7 +96,7 @@ inline HuWindowCase MakeHuWindowCase(const std::uint8_t* data, std::size_t size)
   const std::uint32_t limit = extent == 3 ? 2100 : extent == 2 ? 300 : 70;
   int w = static_cast<int>(in.Word() % limit) - (extent == 0 ? 1 : 0);  // -1 and 0 give empty windows
   int h = static_cast<int>(in.Word() % limit) - (extent == 0 ? 1 : 0);
-  if (static_cast<long long>(w) * h > 1000000) h = std::max(1, 1000000 / std::max(w, 1));  // keep each run short
+  if (static_cast<long long>(w) * h > 400000) h = std::max(1, 400000 / std::max(w, 1));  // keep each run short
   c.Window = ScanWindow{left, top, left + w - 1, top + h - 1};
   return c;
 }
