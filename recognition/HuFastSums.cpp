@@ -38,6 +38,9 @@
 namespace {
 
 constexpr int ChunkWidth = 64;
+// Rows asked for ahead of the first pass: a glyph's row takes far less time
+// than a fetch from memory.
+constexpr int PrefetchRows = 8;
 constexpr double ExactIntegerLimit = 16777216.0;  // 2^24: every whole number up to here is a float
 
 inline int ChunkCount(const ScanWindow& window, int x0) { return std::min(ChunkWidth, window.Right - x0 + 1); }
@@ -64,9 +67,12 @@ RawMomentSums FastRawMoments(const TBitmap& image, const ScanWindow& window) {
   std::int32_t n = 0;
   double sx = 0.0;  // the float Sx, exactly
   double sy = 0.0;  // the float Sy, exactly
+  for (int y = window.Top; y < window.Top + PrefetchRows && y <= window.Bottom; ++y) {
+    PrefetchRow(image, y, window.Left, window.Right);
+  }
   for (int y = window.Top; y <= window.Bottom; ++y) {
     const double absY = std::abs(y);
-    if (y < window.Bottom) PrefetchRow(image, y + 1, window.Left, window.Right);
+    if (y + PrefetchRows <= window.Bottom) PrefetchRow(image, y + PrefetchRows, window.Left, window.Right);
     for (int x0 = window.Left; x0 <= window.Right; x0 += ChunkWidth) {
       const std::uint64_t bits = ForegroundBits(image, y, x0, ChunkCount(window, x0));
       if (bits == 0) continue;

@@ -38,8 +38,8 @@ inline std::uint64_t ForegroundBits(const TBitmap& image, int y, int x0, int cou
 
 // PrefetchRow(image, y, left, right)
 // Asks for row y's positions left..right ahead of their first read; rows
-// of a small window lie a whole image row apart, too far for the hardware
-// to guess. Nothing for a row outside the bitmap.
+// of a small window lie a whole image row apart, which the hardware does
+// not guess early enough. Nothing for a row outside the bitmap.
 inline void PrefetchRow(const TBitmap& image, int y, int left, int right) {
   if (y < 0 || y >= image.Height()) return;
   const int first = std::max(left, 0), last = std::min(right, image.Width() - 1);
