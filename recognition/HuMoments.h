@@ -2,6 +2,8 @@
 // one routine behind ComputeComponentFeatures and ComputeTemplateFeatures.
 #pragma once
 
+#include <cstdint>
+
 #include "core/Workspace.h"
 #include "platform/Bitmap.h"
 
@@ -22,3 +24,21 @@ struct ScanWindow {
 // "Invalid floating point operation" and writes no slot.
 // Example: a single foreground position gives phi1..phi7 = 0.
 void ComputeWindowInvariants(const TBitmap& image, const ScanWindow& window, HuFeatures& features);
+
+// ComputeWindowInvariantsExtended(image, window, features)
+// The same contract, every sum taken position by position in Extended: the
+// plain route that ComputeWindowInvariants must match in every bit and
+// every error. For tests and the differential fuzz target.
+void ComputeWindowInvariantsExtended(const TBitmap& image, const ScanWindow& window, HuFeatures& features);
+
+// What one ComputeWindowInvariants call did, for the tests that prove the
+// fast sums and their halfway redo are really exercised.
+struct HuFastPathReport {
+  bool FastPathTaken = false;     // the window was in the fast sums' range
+  std::int64_t HalfwayRedos = 0;  // central-sum steps redone in Extended
+};
+
+// ComputeWindowInvariants(image, window, features, report)
+// As above, and adds to report what the call did.
+void ComputeWindowInvariants(const TBitmap& image, const ScanWindow& window, HuFeatures& features,
+                             HuFastPathReport& report);
