@@ -32,6 +32,14 @@ class FormWindow final : public QWidget {
     });
   }
 
+  // Qt draws the focus frame only after the keyboard has moved the focus,
+  // and forgets that when the window is activated; the user should see
+  // which button Enter presses from the start.
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) setAttribute(Qt::WA_KeyboardFocusChange);
+    QWidget::changeEvent(event);
+  }
+
   void closeEvent(QCloseEvent* event) override {
     event->accept();
     if (Application->MainForm() == &form_) QCoreApplication::quit();
@@ -144,9 +152,6 @@ void TForm::SetFont(const TFont& font) {
 
 void TForm::Show() {
   if (!Created() && (outerLeft_ || outerTop_)) ApplyGeometry();
-  // The style draws the focus frame only once the keyboard has moved the
-  // focus; the user should see from the start which button Enter presses.
-  window_->setAttribute(Qt::WA_KeyboardFocusChange);
   window_->show();
   window_->raise();
   window_->activateWindow();

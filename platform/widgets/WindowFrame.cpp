@@ -102,8 +102,15 @@ std::optional<QMargins> AskX11WindowManager(xcb_connection_t* connection, xcb_wi
 }  // namespace
 #endif
 
+namespace {
+bool frameKnownBeforeShow = true;
+}  // namespace
+
+void SetFrameKnownBeforeShow(bool known) { frameKnownBeforeShow = known; }
+
 std::optional<QMargins> FrameExtentsBeforeShow(QWidget& window) {
   const WId id = window.winId();
+  if (!frameKnownBeforeShow) return std::nullopt;
 #ifdef ZERDALI_HAVE_XCB
   if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
     if (xcb_connection_t* connection = x11->connection()) {

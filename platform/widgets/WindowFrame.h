@@ -20,3 +20,7 @@ std::optional<QMargins> FrameExtentsBeforeShow(QWidget& window);
 // FrameExtentsOfShownWindow(window)
 // The frame of a window that is up, as Qt knows it then; empty if none.
 QMargins FrameExtentsOfShownWindow(const QWidget& window);
+
+// For ScopedFrameUnknownBeforeShow (TestSeams.h) only: while false,
+// FrameExtentsBeforeShow answers nullopt, as where nobody can tell.
+void SetFrameKnownBeforeShow(bool known);
