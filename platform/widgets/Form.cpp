@@ -75,8 +75,14 @@ bool TForm::Created() const { return window_->testAttribute(Qt::WA_WState_Create
 
 QMargins TForm::Frame() const { return frame_.value_or(QMargins()); }
 
-int TForm::Left() const { return Created() ? window_->geometry().x() - Frame().left() : outerLeft_.value_or(window_->x()); }
-int TForm::Top() const { return Created() ? window_->geometry().y() - Frame().top() : outerTop_.value_or(window_->y()); }
+int TForm::Left() const {
+  return Created() ? window_->geometry().x() - Frame().left() : outerLeft_.value_or(window_->x());
+}
+
+int TForm::Top() const {
+  return Created() ? window_->geometry().y() - Frame().top() : outerTop_.value_or(window_->y());
+}
+
 int TForm::Width() const { return window_->width() + Frame().left() + Frame().right(); }
 int TForm::Height() const { return window_->height() + Frame().top() + Frame().bottom(); }
 

@@ -74,7 +74,8 @@ QTextEdit* MakeTextView(const QString& text, const QRect& screen, QWidget& box) 
   document.setTextWidth(textWidth);
   const int textHeight = static_cast<int>(std::ceil(document.size().height())) + 1;
   const int maxHeight = screen.height() / TextHeightDivisor;
-  const int scrollBar = textHeight > maxHeight ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) : 0;
+  const int scrollBar =
+      textHeight > maxHeight ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view) : 0;
   const int minimumWidth = view->fontMetrics().averageCharWidth() * MinimumTextCharacters;
   view->setFixedSize(std::max(textWidth, minimumWidth) + scrollBar, std::min(textHeight, maxHeight));
   return view;
