@@ -177,6 +177,7 @@ void TForm::CorrectForFrameKnownLate() {
   frame_ = FrameExtentsOfShownWindow(*window_);
   const QSize before = window_->size();
   ApplyGeometry();
+  WaitUntilPlaced(*window_, window_->geometry());
   if (window_->size() != before && OnResize) {
     Application->HandleEvent([this] { OnResize(this); });
   }

@@ -99,8 +99,41 @@ std::optional<QMargins> AskX11WindowManager(xcb_connection_t* connection, xcb_wi
   return std::nullopt;
 }
 
+// The client area where the X server has it now, in screen coordinates.
+QRect ClientOnScreen(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root) {
+  const XcbReply<xcb_translate_coordinates_reply_t> corner(xcb_translate_coordinates_reply(
+      connection, xcb_translate_coordinates(connection, window, root, 0, 0), nullptr));
+  const XcbReply<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+  if (!corner || !geometry) return QRect();
+  return QRect(corner->dst_x, corner->dst_y, geometry->width, geometry->height);
+}
+
+xcb_connection_t* X11Connection() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 != nullptr ? x11->connection() : nullptr;
+}
+
 }  // namespace
 #endif
+
+void WaitUntilPlaced(const QWidget& window, const QRect& client) {
+#ifdef ZERDALI_HAVE_XCB
+  xcb_connection_t* connection = X11Connection();
+  if (connection == nullptr || !window.testAttribute(Qt::WA_WState_Created)) return;
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const XcbReply<xcb_query_tree_reply_t> tree(
+      xcb_query_tree_reply(connection, xcb_query_tree(connection, id), nullptr));
+  if (!tree) return;
+  for (int poll = 0; poll < 2 * AnswerPolls; ++poll) {
+    if (ClientOnScreen(connection, id, tree->root) == client) return;
+    std::this_thread::sleep_for(PollInterval);
+  }
+#else
+  (void)window;
+  (void)client;
+#endif
+}
 
 namespace {
 bool frameKnownBeforeShow = true;
@@ -112,10 +145,8 @@ std::optional<QMargins> FrameExtentsBeforeShow(QWidget& window) {
   const WId id = window.winId();
   if (!frameKnownBeforeShow) return std::nullopt;
 #ifdef ZERDALI_HAVE_XCB
-  if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-    if (xcb_connection_t* connection = x11->connection()) {
-      return AskX11WindowManager(connection, static_cast<xcb_window_t>(id));
-    }
+  if (xcb_connection_t* connection = X11Connection()) {
+    return AskX11WindowManager(connection, static_cast<xcb_window_t>(id));
   }
 #else
   (void)id;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 #include <optional>
 
 class QWidget;
@@ -16,6 +17,13 @@ class QWidget;
 // Qt already knows of the frame. nullopt when nobody can tell before the
 // window is up: then the frame is known only once it is shown.
 std::optional<QMargins> FrameExtentsBeforeShow(QWidget& window);
+
+// WaitUntilPlaced(window, client)
+// Waits, at most a second, until the window system shows the window's
+// client area at client (screen coordinates): on X11 the window manager
+// carries a move out some time after it was asked for. Elsewhere it
+// returns at once.
+void WaitUntilPlaced(const QWidget& window, const QRect& client);
 
 // FrameExtentsOfShownWindow(window)
 // The frame of a window that is up, as Qt knows it then; empty if none.
