@@ -20,3 +20,8 @@ inline constexpr const char* TextImageTooLarge =
 // A page with more separate marks than the label tables can number.
 inline constexpr const char* TextTooManyMarks =
     "Resimde çok fazla ayrı işaret var, en fazla 2999 olabilir";
+
+// Started where no window can open (no display): one line on stderr.
+inline constexpr const char* TextNoDisplay =
+    "Zerdali penceresini açamıyor: ekran yok (DISPLAY ya da WAYLAND_DISPLAY tanımlı değil ya da yanıt vermiyor). "
+    "Resimleri pencere olmadan okumak için zerdali-read kullanın.";

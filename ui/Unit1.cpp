@@ -61,6 +61,23 @@ void CreateDesignedControls(TForm1& form) {
   form.OnPaint = [&form](TObject* sender) { form.FormPaint(sender); };
 }
 
+// The bottom row, each control ending 10 pixels above the client area's
+// bottom and the memo 5 pixels before its right edge.
+void LayOutBottomRow(TForm1& form) {
+  const int clientHeight = form.ClientHeight();
+  form.Button2->SetLeft(5);
+  form.Button2->SetTop(clientHeight - 35);
+  form.Button1->SetLeft(115);
+  form.Button1->SetTop(clientHeight - 35);
+  form.ProgressBar1->SetLeft(230);
+  form.ProgressBar1->SetTop(clientHeight - 31);
+  form.Button3->SetLeft(395);
+  form.Button3->SetTop(clientHeight - 35);
+  form.Memo1->SetLeft(505);
+  form.Memo1->SetTop(clientHeight - 43);
+  form.Memo1->SetWidth(form.ClientWidth() - 510);
+}
+
 // Where the image is drawn: from the client area's top-left corner to 95 %
 // of its width and 90 % of its height, truncated.
 TRect ImageArea(const TForm& form) {
@@ -80,19 +97,11 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
   SetWidth(static_cast<int>(Screen->Width() * 0.9L));
   SetHeight(static_cast<int>(Screen->Height() * 0.9L));
 
-  // The bottom row, each control ending 10 pixels above the client area's bottom.
-  Button2->SetLeft(5);
-  Button2->SetTop(ClientHeight() - 35);
-  Button1->SetLeft(115);
-  Button1->SetTop(ClientHeight() - 35);
+  LayOutBottomRow(*this);
   Button1->SetEnabled(false);
-  ProgressBar1->SetLeft(230);
-  ProgressBar1->SetTop(ClientHeight() - 31);
-  Button3->SetLeft(395);
-  Button3->SetTop(ClientHeight() - 35);
-  Memo1->SetLeft(505);
-  Memo1->SetTop(ClientHeight() - 43);
-  Memo1->SetWidth(ClientWidth() - 510);
+  // Where the frame is known only once the window is up, Show() corrects
+  // the client size; the row follows it.
+  OnResize = [this](TObject*) { LayOutBottomRow(*this); };
 
   Show();
 }

@@ -1,12 +1,20 @@
 // The program's entry: start the application, create the main window, run
 // until it is closed. An error during start-up (a missing template, say)
-// is shown in the error box and the program ends without a window.
+// is shown in the error box and the program ends without a window. With no
+// display to open a window on, it says so on stderr and ends with status 1.
+#include <cstdio>
+
+#include "core/UserTexts.h"
 #include "platform/Exception.h"
 #include "platform/widgets/Application.h"
 #include "ui/ApplicationIcon.h"
 #include "ui/Unit1.h"
 
 int main() {
+  if (!Application->DisplayAvailable()) {
+    std::fprintf(stderr, "%s\n", TextNoDisplay);
+    return 1;
+  }
   try {
     Application->Initialize();
     SetApplicationIcon();

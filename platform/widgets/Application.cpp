@@ -4,6 +4,14 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <array>
+
+#ifdef ZERDALI_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 #include "platform/widgets/Form.h"
 #include "platform/widgets/MessageBoxes.h"
@@ -11,10 +19,34 @@
 namespace {
 
 // Qt wants argc and argv that outlive the QApplication. The program takes
-// no arguments, so it gets only its name.
+// no arguments: it gets its name, and the platform when we choose it.
 int qtArgumentCount = 1;
 char qtProgramName[] = "zerdali";
-char* qtArguments[] = {qtProgramName, nullptr};
+char qtPlatformOption[] = "-platform";
+std::array<char, 32> qtPlatformName{};
+char* qtArguments[] = {qtProgramName, qtPlatformOption, qtPlatformName.data(), nullptr};
+
+bool Named(const char* variable) { return !qEnvironmentVariableIsEmpty(variable); }
+
+// The platform Qt is to start on, as in Initialize(); may list several,
+// separated by ';', each perhaps with options after ':'.
+QString PlatformToStart() {
+  if (Named("QT_QPA_PLATFORM")) return qEnvironmentVariable("QT_QPA_PLATFORM");
+  if (Named("DISPLAY")) return QStringLiteral("xcb");
+  if (Named("WAYLAND_DISPLAY")) return QStringLiteral("wayland");
+  return QString();
+}
+
+bool XServerAnswers() {
+#ifdef ZERDALI_HAVE_XCB
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool answers = xcb_connection_has_error(connection) == 0;
+  xcb_disconnect(connection);
+  return answers;
+#else
+  return Named("DISPLAY");
+#endif
+}
 
 TApplication applicationObject;
 
@@ -29,21 +61,59 @@ TApplication::TApplication() = default;
 TApplication::~TApplication() {
   if (qtApplication_) {
     while (!forms_.empty()) delete forms_.back();
-    (void)qtApplication_.release();  // left to the end of the process
+    (void)qtTranslator_.release();   // both left to the end of the process
+    (void)qtApplication_.release();
   }
 }
 
 void TApplication::ShutDown() {
   // Each form removes itself from forms_ while it is destroyed.
   while (!forms_.empty()) delete forms_.back();
+  qtTranslator_.reset();
   qtApplication_.reset();
+}
+
+bool TApplication::DisplayAvailable() const {
+  for (const QString& choice : PlatformToStart().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    const QString name = choice.section(QLatin1Char(':'), 0, 0).trimmed();
+    if (name == QLatin1String("xcb")) {
+      if (XServerAnswers()) return true;
+    } else if (name.startsWith(QLatin1String("wayland"))) {
+      if (Named("WAYLAND_DISPLAY")) return true;
+    } else {
+      return true;  // offscreen, VNC, a frame buffer: no display server to reach
+    }
+  }
+  return false;
 }
 
 void TApplication::Initialize() {
   if (qtApplication_ || QApplication::instance() != nullptr) return;
+  const QByteArray platform = PlatformToStart().toLocal8Bit();
+  if (!Named("QT_QPA_PLATFORM") && !platform.isEmpty() &&
+      static_cast<std::size_t>(platform.size()) < qtPlatformName.size()) {
+    std::copy(platform.begin(), platform.end(), qtPlatformName.begin());
+    qtArgumentCount = 3;
+  }
   qtApplication_ = std::make_unique<QApplication>(qtArgumentCount, qtArguments);
   // Closing the main form, not the last window, ends the loop.
   QApplication::setQuitOnLastWindowClosed(false);
+  InstallQtTranslation(QLocale::system());
+}
+
+bool TApplication::InstallQtTranslation(const QLocale& locale) {
+  if (qtTranslator_) {
+    QCoreApplication::removeTranslator(qtTranslator_.get());
+    qtTranslator_.reset();
+  }
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    return false;
+  }
+  QCoreApplication::installTranslator(translator.get());
+  qtTranslator_ = std::move(translator);
+  return true;
 }
 
 void TApplication::Run() {

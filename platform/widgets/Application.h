@@ -14,6 +14,8 @@
 #include "platform/widgets/Classes.h"
 
 class QApplication;
+class QLocale;
+class QTranslator;
 class TForm;
 
 class TApplication : public TComponent {
@@ -21,10 +23,25 @@ class TApplication : public TComponent {
   TApplication();
   ~TApplication() override;
 
+  // DisplayAvailable()
+  // Whether Qt can open windows here, asked before Initialize(): false when
+  // it would start on X11 with no X server answering, or on Wayland with
+  // no Wayland display, which Qt cannot survive.
+  bool DisplayAvailable() const;
+
   // Initialize()
-  // Starts Qt (the platform comes from Qt's usual environment). Call once,
-  // before any form is created.
+  // Starts Qt, in Qt's translation for the user's language where there is
+  // one. The platform is the user's choice (QT_QPA_PLATFORM), else X11
+  // wherever an X server is named, through XWayland on a Wayland desktop
+  // too, since only there may a program place its own window; else Wayland.
+  // Call once, before any form is created.
   void Initialize();
+
+  // InstallQtTranslation(locale)
+  // Makes Qt's own texts (the open-file dialog's, for one) speak locale's
+  // language, replacing an earlier choice; false, and Qt's English, where
+  // Qt has no translation for it.
+  bool InstallQtTranslation(const QLocale& locale);
 
   // CreateForm(reference)
   // Allocates a FormClass, stores its address in reference, then runs its
@@ -78,6 +95,7 @@ class TApplication : public TComponent {
 
  private:
   std::unique_ptr<QApplication> qtApplication_;
+  std::unique_ptr<QTranslator> qtTranslator_;
   std::vector<TForm*> forms_;
   TForm* mainForm_ = nullptr;
 };

@@ -9,15 +9,14 @@
 #include <QRegion>
 #include <QWidget>
 
-#include "platform/widgets/BitmapImage.h"
+#include "platform/widgets/DisplayScaling.h"
 #include "platform/widgets/Form.h"
 
 void TCanvas::StretchDraw(const TRect& rect, const TBitmap& bitmap) {
   const QRect area(rect.Left, rect.Top, rect.Width(), rect.Height());
   if (bitmap.Empty() || area.isEmpty()) return;
   Draw(area, [&bitmap, area](QPainter& painter) {
-    // No smoothing: an enlarged page keeps hard pixel edges.
-    painter.drawImage(area, ToQImage(bitmap));
+    painter.drawImage(area.topLeft(), StretchForDisplay(bitmap, area.width(), area.height()));
   });
 }
 

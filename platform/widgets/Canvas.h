@@ -21,8 +21,9 @@ class TCanvas {
   explicit TCanvas(TForm& form) : form_(form) {}
 
   // StretchDraw(rect, bitmap)
-  // The whole bitmap scaled into rect, width and height independently.
-  // An empty bitmap or an empty rect draws nothing.
+  // The whole bitmap scaled into rect, width and height independently,
+  // thin strokes kept when it shrinks and pixels sharp when it grows
+  // (StretchForDisplay). An empty bitmap or an empty rect draws nothing.
   void StretchDraw(const TRect& rect, const TBitmap& bitmap);
 
   // TextOut(x, y, text)

@@ -7,10 +7,14 @@
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/widgets/Application.h"
+#include "platform/widgets/WindowFrame.h"
 
 namespace {
 
@@ -26,6 +30,14 @@ class FormWindow final : public QWidget {
         if (form_.OnPaint) form_.OnPaint(&form_);
       });
     });
+  }
+
+  // Qt draws the focus frame only after the keyboard has moved the focus,
+  // and forgets that when the window is activated; the user should see
+  // which button Enter presses from the start.
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) setAttribute(Qt::WA_KeyboardFocusChange);
+    QWidget::changeEvent(event);
   }
 
   void closeEvent(QCloseEvent* event) override {
@@ -57,36 +69,60 @@ TForm::~TForm() {
   delete Canvas;
 }
 
-int TForm::Left() const { return window_->x(); }
-int TForm::Top() const { return window_->y(); }
-int TForm::Width() const { return window_->frameGeometry().width(); }
-int TForm::Height() const { return window_->frameGeometry().height(); }
-void TForm::SetLeft(int value) { window_->move(value, window_->y()); }
-void TForm::SetTop(int value) { window_->move(window_->x(), value); }
+// Before the native window exists the rectangle is only recorded; the
+// frame cannot be asked for until then.
+bool TForm::Created() const { return window_->testAttribute(Qt::WA_WState_Created); }
+
+QMargins TForm::Frame() const { return frame_.value_or(QMargins()); }
+
+int TForm::Left() const {
+  return Created() ? window_->geometry().x() - Frame().left() : outerLeft_.value_or(window_->x());
+}
+
+int TForm::Top() const {
+  return Created() ? window_->geometry().y() - Frame().top() : outerTop_.value_or(window_->y());
+}
+
+int TForm::Width() const { return window_->width() + Frame().left() + Frame().right(); }
+int TForm::Height() const { return window_->height() + Frame().top() + Frame().bottom(); }
+
+void TForm::SetLeft(int value) {
+  outerLeft_ = value;
+  if (Created()) ApplyGeometry();
+}
+
+void TForm::SetTop(int value) {
+  outerTop_ = value;
+  if (Created()) ApplyGeometry();
+}
 
 void TForm::SetWidth(int value) {
   outerWidth_ = value;
-  if (outerHeight_ == 0) outerHeight_ = Height();
-  ApplySize();
+  ApplyGeometry();
 }
 
 void TForm::SetHeight(int value) {
   outerHeight_ = value;
-  if (outerWidth_ == 0) outerWidth_ = Width();
-  ApplySize();
+  ApplyGeometry();
 }
 
-void TForm::ApplySize() {
-  // The native window must exist for the window system to tell its frame.
-  window_->winId();
-  const QSize frame = window_->frameGeometry().size() - window_->size();
-  const QSize client(std::max(0, outerWidth_ - frame.width()), std::max(0, outerHeight_ - frame.height()));
+void TForm::ApplyGeometry() {
+  if (!frame_) frame_ = FrameExtentsBeforeShow(*window_);
+  const QMargins frame = Frame();
+  QSize client = window_->size();
+  if (outerWidth_) client.setWidth(std::max(0, *outerWidth_ - frame.left() - frame.right()));
+  if (outerHeight_) client.setHeight(std::max(0, *outerHeight_ - frame.top() - frame.bottom()));
   if (borderStyle_ == bsDialog) {
     window_->setFixedSize(client);
   } else {
     window_->setMinimumSize(0, 0);
     window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window_->resize(client);
+  }
+  // geometry() is the client area's: its corner sits inside the frame.
+  if (outerLeft_ || outerTop_) {
+    const QPoint corner(outerLeft_.value_or(Left()) + frame.left(), outerTop_.value_or(Top()) + frame.top());
+    window_->setGeometry(QRect(corner, client));
   }
 }
 
@@ -108,6 +144,9 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
     window_->setMinimumSize(0, 0);
     window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   }
+  // New flags may give a new native window and frame.
+  frame_.reset();
+  if (Created() && (outerWidth_ || outerHeight_)) ApplyGeometry();
   // Changing the flags hides a shown window.
   if (wasVisible) window_->show();
 }
@@ -118,9 +157,30 @@ void TForm::SetFont(const TFont& font) {
 }
 
 void TForm::Show() {
+  if (!Created() && (outerLeft_ || outerTop_)) ApplyGeometry();
   window_->show();
   window_->raise();
   window_->activateWindow();
+  if (!frame_) CorrectForFrameKnownLate();
+}
+
+void TForm::CorrectForFrameKnownLate() {
+  // Until the window is up, only window-system events are handled: the
+  // user cannot act on a window that is still being placed.
+  constexpr int LongestWaitMs = 2000;
+  QElapsedTimer waited;
+  waited.start();
+  while (!window_->windowHandle()->isExposed() && waited.elapsed() < LongestWaitMs) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    QThread::msleep(5);
+  }
+  frame_ = FrameExtentsOfShownWindow(*window_);
+  const QSize before = window_->size();
+  ApplyGeometry();
+  WaitUntilPlaced(*window_, window_->geometry());
+  if (window_->size() != before && OnResize) {
+    Application->HandleEvent([this] { OnResize(this); });
+  }
 }
 
 bool TForm::Visible() const { return window_->isVisible(); }

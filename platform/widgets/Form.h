@@ -2,7 +2,9 @@
 // controls, a paint event and a canvas. It owns its controls and dialogs.
 #pragma once
 
+#include <QMargins>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,11 @@ class TForm : public TComponent {
   TForm& operator=(const TForm&) = delete;
 
   // Left(), Top(), Width(), Height()
-  // The outer rectangle, frame included, in screen pixels. Setting Width or
-  // Height keeps the outer size and gives the client area what the frame
-  // leaves; where the window system tells the frame only once the window is
-  // up, the client area takes the whole size until then.
+  // The outer rectangle, frame included, in screen pixels. Setting them
+  // places the outer edge and gives the client area what the frame leaves.
+  // The frame is asked for before the window is first shown; where nobody
+  // can tell it then, Show() corrects position and client size as soon as
+  // the window is up and runs OnResize.
   int Left() const;
   int Top() const;
   int Width() const;
@@ -56,12 +59,16 @@ class TForm : public TComponent {
   void SetFont(const TFont& font);
 
   // Show()
-  // Makes the window visible and brings it to the front.
+  // Makes the window visible and brings it to the front, with the keyboard
+  // focus shown from the start.
   void Show();
   bool Visible() const;
 
   // Runs whenever part of the client area is painted; draws with Canvas.
   TNotifyEvent OnPaint;
+  // Runs when Show() had to change the client size because the frame became
+  // known only once the window was up, so the controls can be laid out again.
+  TNotifyEvent OnResize;
   // Drawing on the client area, during OnPaint or at any other time.
   TCanvas* const Canvas;
 
@@ -77,13 +84,18 @@ class TForm : public TComponent {
   void UpdateTabOrder();
 
  private:
-  void ApplySize();
+  bool Created() const;
+  void ApplyGeometry();
+  QMargins Frame() const;
+  void CorrectForFrameKnownLate();
 
   std::unique_ptr<QWidget> window_;
   std::vector<TControl*> controls_;          // owned; in creation order
   std::vector<TComponent*> otherComponents_; // owned; dialogs
   TFormBorderStyle borderStyle_ = bsSizeable;
   TFont font_;
-  int outerWidth_ = 0;
-  int outerHeight_ = 0;
+  // The outer rectangle as set; unset parts stay as the window has them.
+  std::optional<int> outerLeft_, outerTop_, outerWidth_, outerHeight_;
+  // The window manager's frame, once known.
+  std::optional<QMargins> frame_;
 };

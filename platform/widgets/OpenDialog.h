@@ -26,9 +26,11 @@ class TOpenDialog : public TComponent {
   void SetFileName(const std::string& name) { fileName_ = name; }
 
   // Execute()
-  // Runs the dialog modally. True when the user confirmed a name, which is
-  // then in FileName; false on cancel, FileName unchanged. The dialog does
-  // not require the name to exist, and has no read-only box.
+  // Runs the dialog modally, in the folder of FileName, or the first time
+  // in the user's Pictures folder (OpenDialogFolder). True when the user
+  // confirmed a name, which is then in FileName; false on cancel, FileName
+  // unchanged. The dialog does not require the name to exist, and has no
+  // read-only box.
   bool Execute();
 
  private:
@@ -40,3 +42,8 @@ class TOpenDialog : public TComponent {
 // The filter in Qt's form, one "description (masks)" per pair:
 // "Bitmap resimler (*.bmp)|*.bmp" -> "Bitmap resimler (*.bmp) (*.bmp)".
 std::string QtNameFilters(const std::string& filter);
+
+// OpenDialogFolder(fileName)
+// The folder the dialog opens in: fileName's, else the user's Pictures
+// folder where it exists, else the home folder.
+std::string OpenDialogFolder(const std::string& fileName);

@@ -1,13 +1,33 @@
 // TButton over QPushButton and TMemo over QPlainTextEdit.
 #include "platform/widgets/StdCtrls.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
 
 #include "platform/widgets/Application.h"
 
-TButton::TButton(TForm* owner) : TControl(owner, std::make_unique<QPushButton>()) {
+namespace {
+
+// Outside a dialog Qt's button answers only Space; ours also answers Enter
+// and Return, as soon as they go down, as a dialog's default button does.
+class PushButton final : public QPushButton {
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+      QPushButton::keyPressEvent(event);
+      return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat()) click();
+  }
+};
+
+}  // namespace
+
+TButton::TButton(TForm* owner) : TControl(owner, std::make_unique<PushButton>()) {
   auto* button = static_cast<QPushButton*>(Handle());
   button->resize(75, 25);
   QObject::connect(button, &QPushButton::clicked, [this] {

@@ -8,6 +8,7 @@
 
 #include "platform/Exception.h"
 #include "platform/widgets/Screen.h"
+#include "platform/widgets/WindowFrame.h"
 
 namespace {
 
@@ -65,3 +66,7 @@ void ModalScript::Record(ModalEvent event) {
 ScopedScreenSize::ScopedScreenSize(int width, int height) { Screen->OverrideSize(width, height); }
 
 ScopedScreenSize::~ScopedScreenSize() { Screen->ClearOverride(); }
+
+ScopedFrameUnknownBeforeShow::ScopedFrameUnknownBeforeShow() { SetFrameKnownBeforeShow(false); }
+
+ScopedFrameUnknownBeforeShow::~ScopedFrameUnknownBeforeShow() { SetFrameKnownBeforeShow(true); }

@@ -1,7 +1,8 @@
 // Test-only stand-ins for the user and the screen. Tests construct a
 // ModalScript to answer the open-file dialog and to take every message box
-// instead of showing it, and a ScopedScreenSize to pretend another screen
-// size. The program itself never creates either, and nothing outside C++
+// instead of showing it, a ScopedScreenSize to pretend another screen
+// size, and a ScopedFrameUnknownBeforeShow to pretend a window manager that
+// tells its frame only once a window is up. The program itself never creates either, and nothing outside C++
 // (no option, no environment variable) can switch them on.
 #pragma once
 
@@ -76,4 +77,15 @@ class ScopedScreenSize {
   ~ScopedScreenSize();
   ScopedScreenSize(const ScopedScreenSize&) = delete;
   ScopedScreenSize& operator=(const ScopedScreenSize&) = delete;
+};
+
+// ScopedFrameUnknownBeforeShow
+// While it exists, windows learn their frame only once they are shown, as
+// under a window manager that does not answer frame requests.
+class ScopedFrameUnknownBeforeShow {
+ public:
+  ScopedFrameUnknownBeforeShow();
+  ~ScopedFrameUnknownBeforeShow();
+  ScopedFrameUnknownBeforeShow(const ScopedFrameUnknownBeforeShow&) = delete;
+  ScopedFrameUnknownBeforeShow& operator=(const ScopedFrameUnknownBeforeShow&) = delete;
 };

@@ -1,5 +1,4 @@
-// Helpers of the window tests, and the global test environment that starts
-// Qt once through Application->Initialize().
+// Helpers of the window tests.
 #include "tests/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -17,18 +16,6 @@
 #include "platform/widgets/Application.h"
 #include "tools/render/BmpWriter.h"
 #include "ui/Unit1.h"
-
-namespace {
-
-class QtEnvironment : public testing::Environment {
- public:
-  void SetUp() override { Application->Initialize(); }
-  void TearDown() override { Application->ShutDown(); }
-};
-
-[[maybe_unused]] testing::Environment* const qtEnvironment = testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-}  // namespace
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};

@@ -1,6 +1,6 @@
-// Shared helpers of the window tests: Qt started once on the offscreen
-// platform, scratch folders, BMP files written from TBitmap, a main form
-// built in a folder of templates, and what the offscreen screen shows.
+// Shared helpers of the window tests (offscreen, and under a real window
+// manager): scratch folders, BMP files written from TBitmap, a main form
+// built in a folder of templates, and what the screen shows.
 #pragma once
 
 #include <QImage>
@@ -36,8 +36,7 @@ void WriteBmp(const std::string& fileName, const TBitmap& bitmap);
 void WriteSmallTemplates(const std::filesystem::path& folder, int count = 26);
 
 // The main form, built by Application->CreateForm in a given folder and
-// shown on the offscreen screen; destroyed at the end, the current folder
-// restored.
+// shown; destroyed at the end, the current folder restored.
 class MainFormUnderTest {
  public:
   explicit MainFormUnderTest(const std::filesystem::path& templateFolder);
