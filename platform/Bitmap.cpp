@@ -29,7 +29,8 @@ void TBitmap::LoadFromFile(const std::string& name) {
   // an absurdly large file is not read whole into memory.
   const std::uint64_t fileSize = static_cast<std::uint64_t>(status.st_size);
   const std::size_t wanted = static_cast<std::size_t>(std::min(fileSize, MaxBmpUsefulBytes));
-  std::vector<std::uint8_t> bytes(wanted);
+  // Not cleared first: read() fills it, and what it does not fill is cut off.
+  ByteBuffer bytes(wanted);
   std::size_t filled = 0;
   while (filled < wanted) {  // each turn reads at least one byte or ends the loop
     const ssize_t got = ::read(descriptor, bytes.data() + filled, wanted - filled);
