@@ -49,7 +49,8 @@ void ComputeAverageWidth();
 void AssignReadingOrder();
 
 // SortComponents()
-// Bubble sort of BoxTable[1 .. LabelCount-1] by OrderKey, whole records,
-// all LabelCount passes; equal keys keep their order. Entry 0 and entries
-// from LabelCount on are not touched.
+// Stable sort of BoxTable[1 .. LabelCount-1] by OrderKey, whole records:
+// ascending keys, equal keys in their earlier order (the order a bubble sort
+// swapping only on a strictly greater key gives). Entry 0 and entries from
+// LabelCount on are not touched. Allocates nothing.
 void SortComponents();
