@@ -67,21 +67,31 @@ void BmpRowDecoder::Decode(const std::uint8_t* source, std::uint32_t* target) co
   }
 }
 
+namespace {
+
+// Whole source bytes copy their PerByte pixels from the table in one fixed-
+// size move; the pixels of a last, partly used byte are copied one by one.
+template <int PerByte>
+void CopyFromTable(const std::uint32_t* table, const std::uint8_t* source, int width, std::uint32_t* target) {
+  const int wholeBytes = width / PerByte;
+  for (int i = 0; i < wholeBytes; ++i)
+    std::memcpy(target + i * PerByte, table + source[i] * PerByte, sizeof(std::uint32_t) * PerByte);
+  const int rest = width - wholeBytes * PerByte;
+  if (rest == 0) return;  // no partly used byte: do not read past the row
+  const std::uint32_t* last = table + source[wholeBytes] * PerByte;
+  for (int i = 0; i < rest; ++i) target[wholeBytes * PerByte + i] = last[i];
+}
+
+}  // namespace
+
 void BmpRowDecoder::DecodePalette(const std::uint8_t* source, std::uint32_t* target) const {
   const int width = layout_.Width;
-  const int bits = layout_.BitsPerPixel;
-  const int perByte = 8 / bits;
-  const int wholeBytes = width / perByte;
-  const std::size_t bytesPerEntry = sizeof(std::uint32_t) * static_cast<std::size_t>(perByte);
-  if (perByte == 1) {
-    for (int x = 0; x < width; ++x) target[x] = table_[source[x]];
-  } else {
-    for (int i = 0; i < wholeBytes; ++i)
-      std::memcpy(target + i * perByte, &table_[source[i] * static_cast<std::size_t>(perByte)], bytesPerEntry);
-    const int rest = width - wholeBytes * perByte;  // pixels in a last, partly used byte
-    if (rest > 0)
-      std::memcpy(target + wholeBytes * perByte, &table_[source[wholeBytes] * static_cast<std::size_t>(perByte)],
-                  sizeof(std::uint32_t) * static_cast<std::size_t>(rest));
+  switch (layout_.BitsPerPixel) {
+    case 1: CopyFromTable<8>(table_.data(), source, width, target); break;
+    case 4: CopyFromTable<2>(table_.data(), source, width, target); break;
+    default:
+      for (int x = 0; x < width; ++x) target[x] = table_[source[x]];
+      break;
   }
   if (!paletteShort_) return;
   std::uint32_t marks = 0;
