@@ -1,5 +1,7 @@
 #include "platform/BmpRows.h"
 
+#include <emmintrin.h>
+
 #include <bit>
 #include <cstring>
 
@@ -22,6 +24,33 @@ inline std::uint32_t FromBgrWord(std::uint32_t word) { return __builtin_bswap32(
 std::uint32_t FromBgr(const std::uint8_t* bgr) {
   return static_cast<std::uint32_t>(bgr[2]) | (static_cast<std::uint32_t>(bgr[1]) << 8) |
          (static_cast<std::uint32_t>(bgr[0]) << 16);
+}
+
+// A decoded page is larger than the caches and is written once: stores that
+// bypass the cache spare the memory the read of each line before its write.
+// They need 16-byte aligned targets; the destructor's fence orders them.
+bool IsStreamAligned(const std::uint32_t* at) { return (reinterpret_cast<std::uintptr_t>(at) & 15u) == 0; }
+
+void StreamFour(std::uint32_t* at, std::uint32_t p0, std::uint32_t p1, std::uint32_t p2, std::uint32_t p3) {
+  _mm_stream_si128(reinterpret_cast<__m128i*>(at),
+                   _mm_set_epi32(static_cast<int>(p3), static_cast<int>(p2), static_cast<int>(p1), static_cast<int>(p0)));
+}
+
+// Pixels of `step` bytes (3 or 4), blue first. A 24-bit pixel's word also
+// holds the next pixel's first byte, so the last pixel of a 24-bit row is
+// read byte by byte and no load passes the row.
+void DecodeBgrWords(const std::uint8_t* source, int step, int width, std::uint32_t* target) {
+  const auto pixel = [source, step](int x) {
+    std::uint32_t word;
+    std::memcpy(&word, source + step * x, sizeof word);
+    return FromBgrWord(word);
+  };
+  const int lastWord = step == 4 ? width : width - 1;
+  int x = 0;
+  for (; x < lastWord && !IsStreamAligned(target + x); ++x) target[x] = pixel(x);
+  for (; x + 4 <= lastWord; x += 4) StreamFour(target + x, pixel(x), pixel(x + 1), pixel(x + 2), pixel(x + 3));
+  for (; x < lastWord; ++x) target[x] = pixel(x);
+  if (lastWord < width) target[width - 1] = FromBgr(source + step * (width - 1));
 }
 
 bool HasUsualMasks(const BmpLayout& layout) {
@@ -47,21 +76,14 @@ BmpRowDecoder::BmpRowDecoder(const BmpLayout& layout) : layout_(layout) {
   }
 }
 
+BmpRowDecoder::~BmpRowDecoder() { _mm_sfence(); }
+
 void BmpRowDecoder::Decode(const std::uint8_t* source, std::uint32_t* target) const {
   const int width = layout_.Width;
   if (layout_.BitsPerPixel <= 8) {
     DecodePalette(source, target);
   } else if (byteSwap_) {
-    // A 24-bit pixel's word also holds the next pixel's first byte; the
-    // last pixel is read byte by byte so that no load passes the row.
-    const int step = layout_.BitsPerPixel / 8;
-    const int lastWord = step == 4 ? width : width - 1;
-    for (int x = 0; x < lastWord; ++x) {
-      std::uint32_t word;
-      std::memcpy(&word, source + step * x, sizeof word);
-      target[x] = FromBgrWord(word);
-    }
-    if (lastWord < width) target[width - 1] = FromBgr(source + step * (width - 1));
+    DecodeBgrWords(source, layout_.BitsPerPixel / 8, width, target);
   } else {
     DecodeChannels(source, target);
   }
@@ -74,8 +96,23 @@ namespace {
 template <int PerByte>
 void CopyFromTable(const std::uint32_t* table, const std::uint8_t* source, int width, std::uint32_t* target) {
   const int wholeBytes = width / PerByte;
-  for (int i = 0; i < wholeBytes; ++i)
-    std::memcpy(target + i * PerByte, table + source[i] * PerByte, sizeof(std::uint32_t) * PerByte);
+  if constexpr (PerByte == 8) {
+    // 32 bytes a source byte: every byte's pixels start aligned when the row does.
+    if (IsStreamAligned(target)) {
+      for (int i = 0; i < wholeBytes; ++i) {
+        const auto* from = reinterpret_cast<const __m128i*>(table + source[i] * PerByte);
+        auto* to = reinterpret_cast<__m128i*>(target + i * PerByte);
+        _mm_stream_si128(to, _mm_load_si128(from));
+        _mm_stream_si128(to + 1, _mm_load_si128(from + 1));
+      }
+    } else {
+      for (int i = 0; i < wholeBytes; ++i)
+        std::memcpy(target + i * PerByte, table + source[i] * PerByte, sizeof(std::uint32_t) * PerByte);
+    }
+  } else {
+    for (int i = 0; i < wholeBytes; ++i)
+      std::memcpy(target + i * PerByte, table + source[i] * PerByte, sizeof(std::uint32_t) * PerByte);
+  }
   const int rest = width - wholeBytes * PerByte;
   if (rest == 0) return;  // no partly used byte: do not read past the row
   const std::uint32_t* last = table + source[wholeBytes] * PerByte;
@@ -89,9 +126,14 @@ void BmpRowDecoder::DecodePalette(const std::uint8_t* source, std::uint32_t* tar
   switch (layout_.BitsPerPixel) {
     case 1: CopyFromTable<8>(table_.data(), source, width, target); break;
     case 4: CopyFromTable<2>(table_.data(), source, width, target); break;
-    default:
-      for (int x = 0; x < width; ++x) target[x] = table_[source[x]];
+    default: {
+      int x = 0;
+      for (; x < width && !IsStreamAligned(target + x); ++x) target[x] = table_[source[x]];
+      for (; x + 4 <= width; x += 4)
+        StreamFour(target + x, table_[source[x]], table_[source[x + 1]], table_[source[x + 2]], table_[source[x + 3]]);
+      for (; x < width; ++x) target[x] = table_[source[x]];
       break;
+    }
   }
   if (!paletteShort_) return;
   std::uint32_t marks = 0;

@@ -1,7 +1,7 @@
 // Uncompressed BMP rows into 0x00BBGGRR pixels. The common depths take a
 // route close to a memory copy: palette images go through a table made once
 // per image (a whole source byte at a time), 24- and 32-bit pixels are one
-// load, a byte swap and a shift each. Rarer layouts (16 bits, unusual bit
+// load, a byte swap and a shift each, and rows are stored past the cache. Rarer layouts (16 bits, unusual bit
 // field masks) widen channel by channel.
 #pragma once
 
@@ -13,6 +13,9 @@
 class BmpRowDecoder {
  public:
   explicit BmpRowDecoder(const BmpLayout& layout);
+  ~BmpRowDecoder();  // orders the rows' cache-bypassing stores before any later load
+  BmpRowDecoder(const BmpRowDecoder&) = delete;
+  BmpRowDecoder& operator=(const BmpRowDecoder&) = delete;
 
   // Decode(source, target)
   // One row of layout.Width pixels from source, which holds the whole row.
@@ -29,5 +32,5 @@ class BmpRowDecoder {
   bool paletteShort_ = false;  // some index of the depth lies past the palette
   // Palette depths: for each source byte value, the pixels it holds
   // (8, 2 or 1 of them), PastPalette where an index has no entry.
-  std::array<std::uint32_t, 256 * 8> table_{};
+  alignas(16) std::array<std::uint32_t, 256 * 8> table_{};
 };
