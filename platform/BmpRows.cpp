@@ -1,6 +1,7 @@
 #include "platform/BmpRows.h"
 
 #include <emmintrin.h>
+#include <tmmintrin.h>
 
 #include <bit>
 #include <cstring>
@@ -53,6 +54,28 @@ void DecodeBgrWords(const std::uint8_t* source, int step, int width, std::uint32
   if (lastWord < width) target[width - 1] = FromBgr(source + step * (width - 1));
 }
 
+// The same with one byte shuffle per four pixels, on processors that have
+// it: sixteen source bytes in, four 0x00BBGGRR pixels out. Loads stop where
+// fewer than sixteen bytes of the row remain; the tail goes the word route.
+__attribute__((target("ssse3"))) void DecodeBgrShuffled(const std::uint8_t* source, int step, int width,
+                                                        std::uint32_t* target) {
+  const __m128i order = step == 3 ? _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1)
+                                  : _mm_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
+  int x = 0;
+  for (; x < width && !IsStreamAligned(target + x); ++x) target[x] = FromBgr(source + step * x);
+  // Four pixels at x need bytes step*x .. step*x + 15 inside the row's step*width.
+  for (; x + 4 <= width && step * x + 16 <= step * width; x += 4) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + step * x));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(target + x), _mm_shuffle_epi8(bytes, order));
+  }
+  DecodeBgrWords(source + step * x, step, width - x, target + x);
+}
+
+bool HasShuffle() {
+  static const bool has = __builtin_cpu_supports("ssse3");
+  return has;
+}
+
 bool HasUsualMasks(const BmpLayout& layout) {
   return layout.Channels[0].Mask == 0x00FF0000u && layout.Channels[1].Mask == 0x0000FF00u &&
          layout.Channels[2].Mask == 0x000000FFu;
@@ -83,7 +106,8 @@ void BmpRowDecoder::Decode(const std::uint8_t* source, std::uint32_t* target) co
   if (layout_.BitsPerPixel <= 8) {
     DecodePalette(source, target);
   } else if (byteSwap_) {
-    DecodeBgrWords(source, layout_.BitsPerPixel / 8, width, target);
+    if (HasShuffle()) DecodeBgrShuffled(source, layout_.BitsPerPixel / 8, width, target);
+    else DecodeBgrWords(source, layout_.BitsPerPixel / 8, width, target);
   } else {
     DecodeChannels(source, target);
   }
