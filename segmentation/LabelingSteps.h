@@ -29,11 +29,18 @@ void LabelInnerRegion(const TBitmap& image, ReadProgress& progress);
 void ResolveLabels();
 
 // RelabelInnerRegion(width, height)
-// Each inner cell becomes LabelMap[cell]. Used for both relabellings.
+// Each inner cell becomes LabelMap[cell]: the second relabelling.
 void RelabelInnerRegion(int width, int height);
 
-// RenumberInRasterOrder(image)
-// Gives each label met in the inner region of the image just labelled its
-// final number, 1, 2, ... in raster order, in LabelMap; LabelCount becomes
-// the components plus 1.
-void RenumberInRasterOrder(const TBitmap& image);
+// RelabelFindingFirstCells(width, height)
+// The first relabelling: each inner cell becomes LabelMap[cell], and the
+// raster position of the first cell of each resulting label is noted for
+// RenumberByFirstCells.
+void RelabelFindingFirstCells(int width, int height);
+
+// RenumberByFirstCells()
+// Gives each label the first relabelling met its final number, 1, 2, ...
+// in the raster order of the labels' first cells, in LabelMap (labels 1 ..
+// LabelCount that no cell holds get -1); LabelCount becomes the components
+// plus 1. The same numbers as a raster walk numbering each label on sight.
+void RenumberByFirstCells();

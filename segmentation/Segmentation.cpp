@@ -25,8 +25,8 @@ void SegmentWorkImage(ReadProgress& progress) {
 
   LabelInnerRegion(image, progress);
   ResolveLabels();
-  RelabelInnerRegion(width, height);
-  RenumberInRasterOrder(image);
+  RelabelFindingFirstCells(width, height);
+  RenumberByFirstCells();
   RelabelInnerRegion(width, height);
 
   ComputeBoxes();
