@@ -28,9 +28,11 @@ void LabelInnerRegion(const TBitmap& image, ReadProgress& progress);
 // 0, LabelMap[n] = LabelMap[LabelMap[LabelMap[n]]].
 void ResolveLabels();
 
-// RelabelInnerRegion(width, height)
-// Each inner cell becomes LabelMap[cell]: the second relabelling.
-void RelabelInnerRegion(int width, int height);
+// RelabelComputingBoxes(width, height)
+// The second relabelling: each inner cell becomes LabelMap[cell], its final
+// component number, and the box step over the same walk: the bounds of
+// BoxTable[number] widen to every cell holding it (the entries start empty).
+void RelabelComputingBoxes(int width, int height);
 
 // RelabelFindingFirstCells(width, height)
 // The first relabelling: each inner cell becomes LabelMap[cell], and the

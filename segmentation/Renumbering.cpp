@@ -22,12 +22,14 @@ void ResolveLabels() {
   for (std::int32_t n = Workspace.LabelCount; n >= 0; --n) map[n] = map[map[map[n]]];
 }
 
-void RelabelInnerRegion(int width, int height) {
+void RelabelComputingBoxes(int width, int height) {
   const auto& map = Workspace.LabelMap;
-  // Column by column: each cell maps on its own, so the walk follows the
-  // grid's x-major layout.
+  // Column by column: each cell maps on its own, and min and max do not
+  // depend on the visiting order, so the walk follows the grid's layout.
   for (int x = 1; x <= width - 2; ++x) {
-    MapLabelledCells(&LabelCell(x, 0), 1, height - 2, map);  // LabelMap[0] is 0
+    MapCellsVisitingRuns(&LabelCell(x, 0), 1, height - 2, map, [x](int runFirst, int runLast, std::int16_t label) {
+      WidenBox(Workspace.BoxTable[static_cast<std::size_t>(label)], x, runFirst, runLast);
+    });
   }
 }
 
@@ -47,9 +49,7 @@ void RelabelFindingFirstCells(int width, int height) {
   // cell in raster order is the one with the smallest y, then x, so a later
   // run replaces the stored one only with a smaller position.
   for (int x = 1; x <= width - 2; ++x) {
-    std::int16_t* column = &LabelCell(x, 0);
-    MapLabelledCells(column, 1, height - 2, map);  // LabelMap[0] is 0
-    ForEachLabelRun(column, 1, height - 2, [x](int runFirst, int, std::int16_t label) {
+    MapCellsVisitingRuns(&LabelCell(x, 0), 1, height - 2, map, [x](int runFirst, int, std::int16_t label) {
       std::int32_t& first = FirstCell[static_cast<std::size_t>(label)];
       const std::int32_t position = runFirst * MaxImageSide + x;
       if (position < first) first = position;

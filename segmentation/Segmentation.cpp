@@ -27,9 +27,8 @@ void SegmentWorkImage(ReadProgress& progress) {
   ResolveLabels();
   RelabelFindingFirstCells(width, height);
   RenumberByFirstCells();
-  RelabelInnerRegion(width, height);
+  RelabelComputingBoxes(width, height);  // with the box step
 
-  ComputeBoxes();
   ComputeAverageWidth();
   AssignReadingOrder();
   SortComponents();
