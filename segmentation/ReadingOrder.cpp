@@ -12,6 +12,7 @@
 #include "core/Workspace.h"
 #include "segmentation/CurrentImage.h"
 #include "segmentation/Segmentation.h"
+#include "segmentation/WhiteSpans.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ namespace {
 // OutsideColour and are never white, which ends every downward search.
 bool IsWhiteRow(const TBitmap& image, int y) {
   if (y < 0 || y >= image.Height()) return false;
-  const std::uint32_t* row = image.Row(y);
-  return std::all_of(row, row + image.Width(), IsWhite);
+  return NextNonWhite(image.Row(y), 0, image.Width()) == image.Width();
 }
 
 struct FirstLines {
