@@ -1,18 +1,33 @@
-// The whole read (labeling to text: SegmentWorkImage + ClassifyComponents)
-// of the full sample page and of the paragraph, LoadTemplates, and the
-// memory floor ReadEveryPixelOnce on the same full page in the same run.
-// Compare medians: read time per megapixel over the floor's, and the
-// templates' load time against its 5 ms budget.
+// The whole read (SegmentWorkImage + ClassifyComponents), the segmentation
+// alone and LoadFromFile on every page of the benchmark set, each next to
+// the same job done with OpenCV (when it is installed), in one run. After
+// the run a table gives per page the medians and our time over the peer's.
+// Also: LoadTemplates, the classification alone and the memory floor.
+//
+//   recognition_bench                      7 interleaved repetitions, medians
+//   recognition_bench --benchmark_filter=Read/   one stage only
+// Ratios below 1 mean we are faster. Single thread on both sides.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "bench/BenchPages.h"
 #include "bench/MemoryFloor.h"
 #include "core/ReadProgress.h"
 #include "core/Workspace.h"
 #include "recognition/Recognition.h"
 #include "segmentation/Segmentation.h"
+
+#ifdef ZERDALI_OPENCV_PEER
+#include <opencv2/core/utility.hpp>
+#include <opencv2/imgcodecs.hpp>
+
+#include "bench/OpenCvPeer.h"
+#endif
 
 namespace {
 
@@ -25,37 +40,89 @@ void LoadTemplatesFromAssets() {
   std::filesystem::current_path(start);
 }
 
-void LoadPage(const char* sample) {
+void LoadPage(const BenchPage& page) {
   if (!Workspace.WorkImage) LoadTemplatesFromAssets();
-  Workspace.WorkImage->LoadFromFile(Source + "/samples/" + sample + ".bmp");
+  Workspace.WorkImage->LoadFromFile(Source + "/" + page.Path);
 }
 
 void SetPixelsProcessed(benchmark::State& state) {
   const auto pixels = static_cast<std::int64_t>(Workspace.WorkImage->Width()) * Workspace.WorkImage->Height();
   state.SetItemsProcessed(state.iterations() * pixels);
-  state.counters["megapixels"] = static_cast<double>(pixels) / 1e6;
 }
 
-void BM_MemoryFloor_FullPage(benchmark::State& state) {
-  LoadPage("full-page");
-  for (auto _ : state) benchmark::DoNotOptimize(ReadEveryPixelOnce(*Workspace.WorkImage));
-  SetPixelsProcessed(state);
-}
+std::map<std::string, int> ComponentsByPage;
 
-void BM_WholeRead(benchmark::State& state, const char* sample) {
-  LoadPage(sample);
+void BM_ReadOurs(benchmark::State& state, BenchPage page) {
+  LoadPage(page);
   HeadlessProgress progress;
   for (auto _ : state) {
     SegmentWorkImage(progress);
     ClassifyComponents(progress);
     benchmark::DoNotOptimize(Workspace.ResultText.data());
   }
+  ComponentsByPage[page.Name] = Workspace.LabelCount - 1;
   state.counters["components"] = Workspace.LabelCount - 1;
   SetPixelsProcessed(state);
 }
 
+void BM_SegmentOurs(benchmark::State& state, BenchPage page) {
+  LoadPage(page);
+  HeadlessProgress progress;
+  for (auto _ : state) {
+    SegmentWorkImage(progress);
+    benchmark::DoNotOptimize(Workspace.BoxTable[1]);
+  }
+  SetPixelsProcessed(state);
+}
+
+void BM_LoadOurs(benchmark::State& state, BenchPage page) {
+  const std::string path = Source + "/" + page.Path;
+  TBitmap bitmap;
+  for (auto _ : state) {
+    bitmap.LoadFromFile(path);
+    benchmark::DoNotOptimize(bitmap.Row(0));
+  }
+}
+
+#ifdef ZERDALI_OPENCV_PEER
+const PeerTemplates& PeerTemplateSet() {
+  static const PeerTemplates templates = LoadPeerTemplates(Source + "/assets/templates");
+  return templates;
+}
+
+void BM_ReadOpenCv(benchmark::State& state, BenchPage page) {
+  const cv::Mat image = cv::imread(Source + "/" + page.Path, cv::IMREAD_COLOR);
+  const PeerTemplates& templates = PeerTemplateSet();
+  PeerWorkspace work;
+  for (auto _ : state) {
+    PeerRead(image, templates, work);
+    benchmark::DoNotOptimize(work.Text.data());
+  }
+}
+
+void BM_SegmentOpenCv(benchmark::State& state, BenchPage page) {
+  const cv::Mat image = cv::imread(Source + "/" + page.Path, cv::IMREAD_COLOR);
+  PeerWorkspace work;
+  for (auto _ : state) benchmark::DoNotOptimize(PeerSegment(image, work));
+}
+
+void BM_LoadOpenCv(benchmark::State& state, BenchPage page) {
+  const std::string path = Source + "/" + page.Path;
+  for (auto _ : state) {
+    cv::Mat image = cv::imread(path, cv::IMREAD_COLOR);
+    benchmark::DoNotOptimize(image.data);
+  }
+}
+#endif
+
+void BM_MemoryFloor_FullPage(benchmark::State& state) {
+  LoadPage(BenchPages().front());
+  for (auto _ : state) benchmark::DoNotOptimize(ReadEveryPixelOnce(*Workspace.WorkImage));
+  SetPixelsProcessed(state);
+}
+
 void BM_ClassifyOnly_FullPage(benchmark::State& state) {
-  LoadPage("full-page");
+  LoadPage(BenchPages().front());
   HeadlessProgress progress;
   SegmentWorkImage(progress);
   for (auto _ : state) {
@@ -69,10 +136,110 @@ void BM_LoadTemplates(benchmark::State& state) {
   for (auto _ : state) LoadTemplatesFromAssets();
 }
 
+void RegisterPageBenchmarks() {
+  using Function = void (*)(benchmark::State&, BenchPage);
+  struct Stage {
+    const char* Name;
+    Function Ours;
+    Function Peer;
+  };
+#ifdef ZERDALI_OPENCV_PEER
+  const Stage stages[] = {{"Read", BM_ReadOurs, BM_ReadOpenCv},
+                          {"Segment", BM_SegmentOurs, BM_SegmentOpenCv},
+                          {"Load", BM_LoadOurs, BM_LoadOpenCv}};
+#else
+  const Stage stages[] = {{"Read", BM_ReadOurs, nullptr}, {"Segment", BM_SegmentOurs, nullptr},
+                          {"Load", BM_LoadOurs, nullptr}};
+#endif
+  for (const BenchPage& page : BenchPages()) {
+    for (const Stage& stage : stages) {
+      const std::string name = std::string(stage.Name) + "/" + page.Name;
+      benchmark::RegisterBenchmark((name + "/ours").c_str(), stage.Ours, page)->Unit(benchmark::kMillisecond);
+      if (stage.Peer != nullptr)
+        benchmark::RegisterBenchmark((name + "/opencv").c_str(), stage.Peer, page)->Unit(benchmark::kMillisecond);
+    }
+  }
+  benchmark::RegisterBenchmark("MemoryFloor/full-page", BM_MemoryFloor_FullPage)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ClassifyOnly/full-page", BM_ClassifyOnly_FullPage)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("LoadTemplates", BM_LoadTemplates)->Unit(benchmark::kMillisecond);
+}
+
+// Console output as usual, and each benchmark's median CPU time (or its only
+// run's) kept for the table printed after the run. CPU time, not wall time:
+// both sides run on one thread, and on a shared machine the wall clock also
+// counts the time other processes held the core.
+class MedianCollector : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+        medians_[name] = run.GetAdjustedCPUTime();
+        fromMedian_[name] = true;
+      } else if (run.run_type == Run::RT_Iteration && !fromMedian_[name]) {
+        medians_[name] = run.GetAdjustedCPUTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // Milliseconds, or a negative value when the benchmark did not run.
+  double Milliseconds(const std::string& name) const {
+    const auto found = medians_.find(name);
+    return found == medians_.end() ? -1.0 : found->second;
+  }
+
+ private:
+  std::map<std::string, double> medians_;
+  std::map<std::string, bool> fromMedian_;
+};
+
+void PrintRatioCell(double ours, double peer) {
+  if (ours < 0 || peer <= 0) {
+    std::printf(" %8s %8s %6s |", ours < 0 ? "-" : "", "-", "-");
+    return;
+  }
+  std::printf(" %8.3f %8.3f %5.2fx |", ours, peer, ours / peer);
+}
+
+void PrintSummary(const MedianCollector& collector) {
+  std::printf("\nMedian CPU time in ms; ratio = ours / OpenCV (single thread, same run)\n");
+  std::printf("%-10s %6s | %26s | %26s | %26s |\n", "page", "comps", "read: ours  opencv  ratio",
+              "segment: ours opencv ratio", "load: ours  imread  ratio");
+  for (const BenchPage& page : BenchPages()) {
+    const auto components = ComponentsByPage.find(page.Name);
+    std::printf("%-10s %6d |", page.Name.c_str(), components == ComponentsByPage.end() ? -1 : components->second);
+    for (const char* stage : {"Read", "Segment", "Load"}) {
+      const std::string base = std::string(stage) + "/" + page.Name;
+      PrintRatioCell(collector.Milliseconds(base + "/ours"), collector.Milliseconds(base + "/opencv"));
+    }
+    std::printf("\n");
+  }
+}
+
 }  // namespace
 
-BENCHMARK(BM_MemoryFloor_FullPage)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WholeRead, FullPage, "full-page")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_WholeRead, Paragraph, "paragraph")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClassifyOnly_FullPage)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadTemplates)->Unit(benchmark::kMillisecond);
+int main(int argc, char** argv) {
+#ifdef ZERDALI_OPENCV_PEER
+  cv::setNumThreads(0);  // the peer runs on this thread only, as we do
+#endif
+  // Medians of interleaved repetitions unless the command line says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=7";
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  bool repetitionsGiven = false;
+  for (int i = 1; i < argc; ++i) repetitionsGiven |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
+  if (!repetitionsGiven) {
+    args.push_back(repetitions.data());
+    args.push_back(interleaving.data());
+  }
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  RegisterPageBenchmarks();
+  MedianCollector collector;
+  benchmark::RunSpecifiedBenchmarks(&collector);
+  PrintSummary(collector);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -12,6 +12,14 @@
 #include "platform/Exception.h"
 #include "platform/PlatformMessages.h"
 
+namespace {
+
+// A 2000 x 2000 page at 32 bits and a generous header: larger files are
+// rare, and their buffer is given back after the load.
+constexpr std::size_t KeptFileBufferBytes = 2000u * 2000u * 4u + 64u * 1024u;
+
+}  // namespace
+
 void TBitmap::LoadFromFile(const std::string& name) {
   // POSIX rather than a stream: fstat on the opened descriptor tells a
   // directory or a device from a regular file without a race.
@@ -29,7 +37,11 @@ void TBitmap::LoadFromFile(const std::string& name) {
   // an absurdly large file is not read whole into memory.
   const std::uint64_t fileSize = static_cast<std::uint64_t>(status.st_size);
   const std::size_t wanted = static_cast<std::size_t>(std::min(fileSize, MaxBmpUsefulBytes));
-  std::vector<std::uint8_t> bytes(wanted);
+  // Kept from one load to the next, so that a page's bytes land in memory
+  // already mapped instead of fresh pages faulted in one by one; not
+  // cleared: read() fills it, and what it does not fill is cut off.
+  thread_local ByteBuffer bytes;
+  bytes.resize(wanted);
   std::size_t filled = 0;
   while (filled < wanted) {  // each turn reads at least one byte or ends the loop
     const ssize_t got = ::read(descriptor, bytes.data() + filled, wanted - filled);
@@ -39,6 +51,13 @@ void TBitmap::LoadFromFile(const std::string& name) {
     filled += static_cast<std::size_t>(got);
   }
   bytes.resize(filled);
+  // Held past the load only up to the size of the largest image a read takes.
+  struct BufferTrimmer {
+    ByteBuffer& bytes;
+    ~BufferTrimmer() {
+      if (bytes.capacity() > KeptFileBufferBytes) ByteBuffer().swap(bytes);
+    }
+  } trimmer{bytes};
   LoadFromBytes(bytes.data(), bytes.size());
 }
 

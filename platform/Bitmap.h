@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/PixelBuffer.h"
+
 // The answer for a position outside the image: neither white nor black.
 inline constexpr std::uint32_t OutsideColour = 0xFFFFFFFFu;
 
@@ -57,5 +59,5 @@ class TBitmap {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  PixelBuffer pixels_;
 };

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "platform/BmpError.h"
+#include "platform/PixelBuffer.h"
 
 struct DecodedBmp {
   int Width = 0;
   int Height = 0;
-  std::vector<std::uint32_t> Pixels;  // row-major, top row first, 0x00BBGGRR
+  PixelBuffer Pixels;  // row-major, top row first, 0x00BBGGRR
 };
 
 // Limits that keep a hostile header from asking for absurd memory. They are

@@ -76,6 +76,14 @@ std::uint32_t PaletteColour(const std::uint8_t* entry) {
          (static_cast<std::uint32_t>(entry[0]) << 16);
 }
 
+// Where the headers, masks and palette that ReadBmpLayout accepted end.
+std::uint64_t EndOfHeaders(const BmpLayout& layout, std::uint32_t headerSize) {
+  std::uint64_t end = FileHeaderSize + headerSize;
+  if (layout.Compression == BmpCompression::BitFields && headerSize == InfoHeaderSize) end += MasksSize;
+  const std::uint64_t entrySize = headerSize == CoreHeaderSize ? CorePaletteEntrySize : InfoPaletteEntrySize;
+  return end + layout.Palette.size() * entrySize;
+}
+
 }  // namespace
 
 BmpLayout ReadBmpLayout(const std::uint8_t* data, std::size_t size) {
@@ -154,5 +162,9 @@ BmpLayout ReadBmpLayout(const std::uint8_t* data, std::size_t size) {
     for (std::uint64_t i = 0; i < entries; ++i)
       layout.Palette.push_back(PaletteColour(data + paletteOffset + i * entrySize));
   }
+
+  // A data offset of 0 names no place: the pixels are taken to follow the
+  // headers, the masks that trail a 40-byte header, and the palette.
+  if (layout.DataOffset == 0) layout.DataOffset = EndOfHeaders(layout, headerSize);
   return layout;
 }

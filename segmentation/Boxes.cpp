@@ -16,11 +16,7 @@ void ComputeBoxes() {
   // the grid's x-major layout, a run of equal cells at a time.
   for (int x = 1; x <= width - 2; ++x) {
     ForEachLabelRun(&LabelCell(x, 0), 1, height - 2, [x](int runFirst, int runLast, std::int16_t label) {
-      ComponentBox& box = Workspace.BoxTable[label];
-      if (box.MinX > x) box.MinX = x;
-      if (box.MaxX < x) box.MaxX = x;
-      if (box.MinY > runFirst) box.MinY = runFirst;
-      if (box.MaxY < runLast) box.MaxY = runLast;
+      WidenBox(Workspace.BoxTable[static_cast<std::size_t>(label)], x, runFirst, runLast);
     });
   }
 }

@@ -6,27 +6,23 @@
 #include <cstdint>
 #include <cstring>
 
+#include "core/Workspace.h"
+
+// WidenBox(box, x, runFirst, runLast)
+// The inclusive bounds of box widened to the cells (x, runFirst .. runLast).
+inline void WidenBox(ComponentBox& box, int x, int runFirst, int runLast) noexcept {
+  if (box.MinX > x) box.MinX = x;
+  if (box.MaxX < x) box.MaxX = x;
+  if (box.MinY > runFirst) box.MinY = runFirst;
+  if (box.MaxY < runLast) box.MaxY = runLast;
+}
+
 // BlockOfCellsIsZero(cells)
 // Whether the 16 cells from cells[0] on all hold 0.
 inline bool BlockOfCellsIsZero(const std::int16_t* cells) noexcept {
   std::uint64_t words[4];
   std::memcpy(words, cells, sizeof words);
   return (words[0] | words[1] | words[2] | words[3]) == 0;
-}
-
-// MapLabelledCells(column, first, last, map)
-// column[y] = map[column[y]] for first <= y <= last. map[0] must be 0: the
-// cells of a block that holds any label are all mapped, zeros included,
-// which spares a branch per cell.
-template <class Map>
-inline void MapLabelledCells(std::int16_t* column, int first, int last, const Map& map) {
-  constexpr int Block = 16;
-  int y = first;
-  for (; last - y + 1 >= Block; y += Block) {
-    if (BlockOfCellsIsZero(column + y)) continue;
-    for (int i = 0; i < Block; ++i) column[y + i] = static_cast<std::int16_t>(map[column[y + i]]);
-  }
-  for (; y <= last; ++y) column[y] = static_cast<std::int16_t>(map[column[y]]);
 }
 
 // ForEachLabelRun(column, first, last, visit)
@@ -45,6 +41,33 @@ inline void ForEachLabelRun(const std::int16_t* column, int first, int last, Vis
       if (column[i] == runLabel) continue;
       if (runLabel != 0) visit(runFirst, i - 1, runLabel);
       runLabel = column[i];
+      runFirst = i;
+    }
+    if (runLabel != 0) visit(runFirst, blockLast, runLabel);
+  }
+}
+
+// MapCellsVisitingRuns(column, first, last, map, visit)
+// A relabelling and ForEachLabelRun over the mapped cells in one walk:
+// column[y] = map[column[y]] for first <= y <= last, then visit(runFirst,
+// runLast, label) for the runs of equal non-zero mapped cells, possibly in
+// pieces; every non-zero mapped cell lies in exactly one reported run.
+// map[0] must be 0: the cells of a block that holds any label are all
+// mapped, zeros included, which spares a branch per cell.
+template <class Map, class Visit>
+inline void MapCellsVisitingRuns(std::int16_t* column, int first, int last, const Map& map, Visit&& visit) {
+  constexpr int Block = 16;
+  for (int y = first; y <= last; y += Block) {
+    const int blockLast = last - y + 1 >= Block ? y + Block - 1 : last;
+    if (blockLast - y + 1 == Block && BlockOfCellsIsZero(column + y)) continue;
+    std::int16_t runLabel = 0;
+    int runFirst = y;
+    for (int i = y; i <= blockLast; ++i) {
+      const auto label = static_cast<std::int16_t>(map[column[i]]);
+      column[i] = label;
+      if (label == runLabel) continue;
+      if (runLabel != 0) visit(runFirst, i - 1, runLabel);
+      runLabel = label;
       runFirst = i;
     }
     if (runLabel != 0) visit(runFirst, blockLast, runLabel);

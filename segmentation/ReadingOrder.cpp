@@ -1,15 +1,18 @@
 // Reading order: a line pitch from the first two text lines of WorkImage,
 // a key per component that grows line by line and, within a line, with the
-// box centre, and a stable bubble sort of BoxTable by that key.
+// box centre, and a stable sort of BoxTable by that key.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <utility>
 
 #include "core/Colour.h"
 #include "core/ExtendedMath.h"
+#include "core/Limits.h"
 #include "core/Workspace.h"
 #include "segmentation/CurrentImage.h"
 #include "segmentation/Segmentation.h"
+#include "segmentation/WhiteSpans.h"
 
 namespace {
 
@@ -17,8 +20,7 @@ namespace {
 // OutsideColour and are never white, which ends every downward search.
 bool IsWhiteRow(const TBitmap& image, int y) {
   if (y < 0 || y >= image.Height()) return false;
-  const std::uint32_t* row = image.Row(y);
-  return std::all_of(row, row + image.Width(), IsWhite);
+  return NextNonWhite(image.Row(y), 0, image.Width()) == image.Width();
 }
 
 struct FirstLines {
@@ -60,14 +62,36 @@ void AssignReadingOrder() {
   }
 }
 
-void SortComponents() {
-  auto& table = Workspace.BoxTable;
-  const std::int32_t count = Workspace.LabelCount;
-  // Every pass runs, no early exit; swapping only on a strictly greater key
-  // keeps equal keys in component order.
-  for (std::int32_t pass = 0; pass < count; ++pass) {
-    for (std::int32_t k = 1; k <= count - 2 - pass; ++k) {
-      if (table[k].OrderKey > table[k + 1].OrderKey) std::swap(table[k], table[k + 1]);
-    }
+namespace {
+
+// Merges the sorted runs from[lo, mid) and from[mid, hi) into to[lo, hi).
+// On equal keys the left run's entry goes first, which keeps the sort stable.
+void MergeRuns(const ComponentBox* from, ComponentBox* to, std::int32_t lo, std::int32_t mid, std::int32_t hi) {
+  std::int32_t left = lo;
+  std::int32_t right = mid;
+  for (std::int32_t out = lo; out < hi; ++out) {
+    const bool takeLeft = right >= hi || (left < mid && from[left].OrderKey <= from[right].OrderKey);
+    to[out] = takeLeft ? from[left++] : from[right++];
   }
+}
+
+}  // namespace
+
+void SortComponents() {
+  // A bottom-up merge sort: the order of a bubble sort that swaps only on a
+  // strictly greater key (stable by key) in n log n, through a static spare
+  // table so that the read still allocates nothing.
+  static std::array<ComponentBox, MaxLabels> spare;
+  const std::int32_t count = Workspace.LabelCount - 1;  // entries 1 .. count
+  ComponentBox* from = Workspace.BoxTable.data() + 1;
+  ComponentBox* to = spare.data();
+  for (std::int32_t run = 1; run < count; run *= 2) {
+    for (std::int32_t lo = 0; lo < count; lo += 2 * run) {
+      const std::int32_t mid = std::min(lo + run, count);
+      const std::int32_t hi = std::min(lo + 2 * run, count);
+      MergeRuns(from, to, lo, mid, hi);
+    }
+    std::swap(from, to);
+  }
+  if (from != Workspace.BoxTable.data() + 1) std::copy(from, from + count, Workspace.BoxTable.data() + 1);
 }

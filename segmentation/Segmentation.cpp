@@ -25,11 +25,10 @@ void SegmentWorkImage(ReadProgress& progress) {
 
   LabelInnerRegion(image, progress);
   ResolveLabels();
-  RelabelInnerRegion(width, height);
-  RenumberInRasterOrder(image);
-  RelabelInnerRegion(width, height);
+  RelabelFindingFirstCells(width, height);
+  RenumberByFirstCells();
+  RelabelComputingBoxes(width, height);  // with the box step
 
-  ComputeBoxes();
   ComputeAverageWidth();
   AssignReadingOrder();
   SortComponents();

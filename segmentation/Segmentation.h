@@ -10,7 +10,8 @@
 // SegmentWorkImage(progress)
 // Steps 1 to 13 of a read, in order: clear the grid, reset the tables,
 // progress range (Min 1, then Max H), the raster pass with its row counter,
-// resolution, relabelling and renumbering, then ComputeBoxes,
+// resolution, relabelling and renumbering, then the box step (done in the
+// last relabelling's walk; the same result as ComputeBoxes),
 // ComputeAverageWidth, AssignReadingOrder and SortComponents.
 // Errors: the progress range error for an image of height 0, "Division by
 // zero" when there is no component, TextTooManyMarks when a 3000th label
@@ -49,7 +50,8 @@ void ComputeAverageWidth();
 void AssignReadingOrder();
 
 // SortComponents()
-// Bubble sort of BoxTable[1 .. LabelCount-1] by OrderKey, whole records,
-// all LabelCount passes; equal keys keep their order. Entry 0 and entries
-// from LabelCount on are not touched.
+// Stable sort of BoxTable[1 .. LabelCount-1] by OrderKey, whole records:
+// ascending keys, equal keys in their earlier order (the order a bubble sort
+// swapping only on a strictly greater key gives). Entry 0 and entries from
+// LabelCount on are not touched. Allocates nothing.
 void SortComponents();

@@ -40,6 +40,13 @@ BmpOptions WithMasks(BmpOptions o, std::uint32_t red, std::uint32_t green, std::
   return o;
 }
 
+// The same file with its data offset field 0: the pixels are then taken
+// to follow the headers, masks and palette.
+std::vector<std::uint8_t> WithoutDataOffset(std::vector<std::uint8_t> file) {
+  PatchU32(file, 10, 0);
+  return file;
+}
+
 void ExpectDecodesTo(const std::vector<std::uint8_t>& file, const TestImage& expected) {
   const DecodedBmp decoded = DecodeBmp(file.data(), file.size());
   ASSERT_EQ(decoded.Width, expected.Width);
@@ -87,6 +94,14 @@ TEST(BmpDecoder, EveryVariantDecodesToTheSamePixels) {
       {"56-byte header, 32 bits", WriteBmp(colour, alpha56), colour},
       {"108-byte header, 24 bits", WriteBmp(colour, Options(24, 0, 108)), colour},
       {"124-byte header, 8 bits", WriteBmp(colour, WithPalette(Options(8, 0, 124), ColourPalette(), 8)), colour},
+      {"data offset 0, 8 bits", WithoutDataOffset(WriteBmp(colour, WithPalette(Options(8), ColourPalette(), 8))),
+       colour},
+      {"data offset 0, masks after a 40-byte header",
+       WithoutDataOffset(WriteBmp(colour, WithMasks(Options(16, 3), 0xF800, 0x07E0, 0x001F))), colour},
+      {"data offset 0, core header, 4 bits",
+       WithoutDataOffset(WriteBmp(colour, WithPalette(Options(4, 0, 12), PaddedPalette(16), 0))), colour},
+      {"data offset 0, RLE8", WithoutDataOffset(WriteBmp(colour, WithPalette(Options(8, 1), ColourPalette(), 8))),
+       colour},
   };
   for (const VariantCase& c : cases) {
     SCOPED_TRACE(c.name);

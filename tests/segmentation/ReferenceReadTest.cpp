@@ -13,6 +13,7 @@
 
 #include "core/Colour.h"
 #include "core/Limits.h"
+#include "core/UserTexts.h"
 #include "core/Workspace.h"
 #include "tests/segmentation/TestPicture.h"
 
@@ -197,6 +198,44 @@ void DrawRandomPage(std::mt19937& random, int width, int height) {
   }
 }
 
+// Reads Workspace.WorkImage both ways; true when the read ran to its end
+// (so that something was compared beyond the error).
+bool ExpectReadMatchesReference() {
+  const int width = Workspace.WorkImage->Width();
+  const int height = Workspace.WorkImage->Height();
+  const ReferenceResult expected = ReferenceRead(*Workspace.WorkImage).Run();
+  const std::string message = ReadMessage();
+  EXPECT_EQ(expected.error.empty(), message.empty()) << message;
+  if (expected.error.empty() != message.empty()) return false;
+  if (!expected.error.empty()) {
+    EXPECT_EQ(message, expected.error == "too many" ? std::string(TextTooManyMarks) : expected.error);
+    return false;
+  }
+  EXPECT_EQ(Workspace.LabelCount, expected.labelCount);
+  if (Workspace.LabelCount != expected.labelCount) return false;
+  EXPECT_EQ(Workspace.AverageWidth, expected.averageWidth);
+  for (int x = 1; x <= width - 2; ++x) {
+    for (int y = 1; y <= height - 2; ++y) {
+      if (LabelCell(x, y) != expected.cells[static_cast<std::size_t>(x * height + y)]) {
+        ADD_FAILURE() << "cell (" << x << ", " << y << ") holds " << LabelCell(x, y) << ", expected "
+                      << expected.cells[static_cast<std::size_t>(x * height + y)];
+        return true;
+      }
+    }
+  }
+  for (std::int32_t k = 1; k < expected.labelCount; ++k) {
+    const ComponentBox& got = Workspace.BoxTable[static_cast<std::size_t>(k)];
+    const ComponentBox& want = expected.boxes[static_cast<std::size_t>(k - 1)];
+    const std::vector<int> gotFields{got.MinX, got.MinY, got.MaxX, got.MaxY, got.OrderKey};
+    const std::vector<int> wantFields{want.MinX, want.MinY, want.MaxX, want.MaxY, want.OrderKey};
+    if (gotFields != wantFields) {
+      EXPECT_EQ(gotFields, wantFields) << "entry " << k;
+      return true;
+    }
+  }
+  return true;
+}
+
 TEST(ReferenceRead, RandomPagesMatchAPlainReadingOfTheRules) {
   std::mt19937 random(20261215);
   std::uniform_int_distribution<int> side(1, 48);
@@ -206,33 +245,59 @@ TEST(ReferenceRead, RandomPagesMatchAPlainReadingOfTheRules) {
     const int height = side(random);
     DrawRandomPage(random, width, height);
     SCOPED_TRACE("page " + std::to_string(page) + ", " + std::to_string(width) + " x " + std::to_string(height));
-
-    const ReferenceResult expected = ReferenceRead(*Workspace.WorkImage).Run();
-    const std::string message = ReadMessage();
-    ASSERT_EQ(expected.error.empty(), message.empty()) << message;
-    if (!expected.error.empty()) {
-      EXPECT_EQ(message, expected.error);
-      continue;
-    }
-    ++compared;
-    ASSERT_EQ(Workspace.LabelCount, expected.labelCount);
-    EXPECT_EQ(Workspace.AverageWidth, expected.averageWidth);
-    for (int x = 1; x <= width - 2; ++x) {
-      for (int y = 1; y <= height - 2; ++y) {
-        ASSERT_EQ(LabelCell(x, y), expected.cells[static_cast<std::size_t>(x * height + y)])
-            << "cell (" << x << ", " << y << ")";
-      }
-    }
-    for (std::int32_t k = 1; k < expected.labelCount; ++k) {
-      const ComponentBox& got = Workspace.BoxTable[static_cast<std::size_t>(k)];
-      const ComponentBox& want = expected.boxes[static_cast<std::size_t>(k - 1)];
-      ASSERT_EQ(std::vector<int>({got.MinX, got.MinY, got.MaxX, got.MaxY, got.OrderKey}),
-                std::vector<int>({want.MinX, want.MinY, want.MaxX, want.MaxY, want.OrderKey}))
-          << "entry " << k;
-    }
+    if (ExpectReadMatchesReference()) ++compared;
+    if (HasFatalFailure() || HasNonfatalFailure()) return;
   }
   // Most pages must have components, or the comparison proves little.
   EXPECT_GT(compared, 300);
+}
+
+// Larger pages of specks and vertical strokes: columns longer than the
+// 16-cell blocks the relabelling skips, runs that cross block edges, rows
+// longer than the 8-pixel white skips, hundreds to thousands of groups
+// whose numbers follow their first cells, and pages just under and over
+// the 2999-label limit.
+void DrawSpeckledPage(std::mt19937& random, int width, int height, int speckPerMille) {
+  TBitmap& image = FreshWorkImage();
+  image.SetSize(width, height);
+  std::uniform_int_distribution<int> perMille(0, 999);
+  std::uniform_int_distribution<int> strokeLength(1, 40);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int roll = perMille(random);
+      if (roll < speckPerMille) image.SetPixel(x, y, BlackColour);
+      else if (roll < speckPerMille + 2) image.SetPixel(x, y, 0x00808080u);
+      else if (roll < speckPerMille + 4) {
+        const int length = strokeLength(random);
+        for (int dy = 0; dy < length; ++dy) image.SetPixel(x, y + dy, BlackColour);
+      }
+    }
+  }
+}
+
+TEST(ReferenceRead, LargeSpeckledPagesMatchAPlainReadingOfTheRules) {
+  std::mt19937 random(2999);
+  std::uniform_int_distribution<int> side(17, 400);
+  std::uniform_int_distribution<int> speck(5, 60);
+  int compared = 0;
+  int overLimit = 0;
+  int largest = 0;
+  for (int page = 0; page < 60; ++page) {
+    const int width = side(random);
+    const int height = side(random);
+    DrawSpeckledPage(random, width, height, speck(random));
+    SCOPED_TRACE("page " + std::to_string(page) + ", " + std::to_string(width) + " x " + std::to_string(height));
+    if (ExpectReadMatchesReference()) {
+      ++compared;
+      largest = std::max(largest, Workspace.LabelCount - 1);
+    } else if (ReadMessage() != "Division by zero") {
+      ++overLimit;
+    }
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(compared, 30);
+  EXPECT_GT(overLimit, 0) << "no page reached the label limit";
+  EXPECT_GT(largest, 2000) << "no page came near the label limit";
 }
 
 }  // namespace
