@@ -47,7 +47,7 @@ BuiltTemplates BuildTemplates(const std::string& fontPath, const FamilyConfig& f
   std::array<std::vector<Candidate>, 26> pools;
   for (int letter = 0; letter < 26; ++letter) {
     const auto l = static_cast<std::size_t>(letter);
-    poolRenderings[l] = RenderAll(renderer, PoolRequests(family, letter));
+    poolRenderings[l] = RenderAll(renderer, PoolRequests(family, letter), true);
     pools[l] = DistinctCandidates(poolRenderings[l]);
     built.PoolCandidates += pools[l].size();
   }

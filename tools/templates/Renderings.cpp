@@ -4,11 +4,13 @@
 
 #include "tools/templates/GlyphFeatures.h"
 
-std::vector<Rendering> RenderAll(GlyphRenderer& renderer, const std::vector<RenderRequest>& requests) {
+std::vector<Rendering> RenderAll(GlyphRenderer& renderer, const std::vector<RenderRequest>& requests,
+                                 bool skipEmpty) {
   std::vector<Rendering> out;
   out.reserve(requests.size());
   for (const RenderRequest& request : requests) {
     const GlyphBitmap glyph = renderer.Render(request);
+    if (glyph.Ink.empty() && skipEmpty) continue;
     if (glyph.Ink.empty()) throw std::runtime_error("no ink in " + Describe(request));
     out.push_back(Rendering{request, GlyphInvariants(glyph), NormalizedCentralMoments(glyph), ComponentCount(glyph)});
   }

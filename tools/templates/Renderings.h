@@ -17,9 +17,11 @@ struct Rendering {
   int Pieces = 0;  // eight-connected groups of ink
 };
 
-// RenderAll(renderer, requests): one Rendering per request, in order.
-// std::runtime_error when a request renders no ink.
-std::vector<Rendering> RenderAll(GlyphRenderer& renderer, const std::vector<RenderRequest>& requests);
+// RenderAll(renderer, requests, skipEmpty): one Rendering per request, in
+// order. A request that renders no ink (an erosion of thin strokes can) is
+// left out when skipEmpty, else std::runtime_error.
+std::vector<Rendering> RenderAll(GlyphRenderer& renderer, const std::vector<RenderRequest>& requests,
+                                 bool skipEmpty = false);
 
 // ToPoint(phi): slots 1..7 as a double vector.
 Point7 ToPoint(const HuFeatures& phi);

@@ -35,10 +35,11 @@ struct Score {
   double margin = 0;
 };
 
-// a better than b: more accuracy, then more margin. Sums over the same
-// points in the same order, so equal means equal.
+// a better than b: more accuracy, then more margin. Accuracies are sums of
+// weights no smaller than 1e-6 added in different orders, so a difference
+// below 1e-9 is rounding, not a point read differently.
 bool Better(const Score& a, const Score& b) {
-  if (a.accuracy != b.accuracy) return a.accuracy > b.accuracy;
+  if (std::abs(a.accuracy - b.accuracy) > 1e-9) return a.accuracy > b.accuracy;
   return a.margin > b.margin;
 }
 
@@ -89,18 +90,23 @@ class Ascent {
   // For every point, what the other 25 templates offer when letter L
   // changes: the nearest of them (ties to the lower index, as the reader
   // does), and the nearest that is neither L nor the point's own letter.
+  // A point of another letter farther from the candidate than both reads
+  // and scores as it did without L, so its distance stops being summed
+  // there: with phi1 dominating, most points stop after a term or two.
   struct Others {
     double nearest;
     int nearestIndex;
     double nearestWrong;  // excluding L and the own letter
     double ownRoot;       // sqrt distance to the own template (own != L)
+    double wrongRoot;     // sqrt(nearestWrong)
+    double unchangedBeyond;
   };
 
   bool ImproveLetter(int letter) {
     std::vector<Others> others(training_.size());
     for (std::size_t r = 0; r < training_.size(); ++r) {
       const double* d = &distance_[r * Letters];
-      Others o{std::numeric_limits<double>::infinity(), Letters, std::numeric_limits<double>::infinity(), 0};
+      Others o{std::numeric_limits<double>::infinity(), Letters, std::numeric_limits<double>::infinity(), 0, 0, 0};
       for (int t = 0; t < Letters; ++t) {
         if (t == letter) continue;
         if (d[t] < o.nearest) {
@@ -110,14 +116,29 @@ class Ascent {
         if (t != training_[r].Letter) o.nearestWrong = std::min(o.nearestWrong, d[t]);
       }
       o.ownRoot = std::sqrt(d[training_[r].Letter]);
+      o.wrongRoot = std::sqrt(o.nearestWrong);
+      o.unchangedBeyond = std::max(o.nearest, o.nearestWrong);
       others[r] = o;
     }
     const auto& pool = pools_[static_cast<std::size_t>(letter)];
+    // A point of another letter whose phi1 lies farther from every
+    // candidate's phi1 than its unchanged bound never feels this letter.
+    double low = std::numeric_limits<double>::infinity(), high = -low;
+    for (const Candidate& candidate : pool) {
+      low = std::min(low, candidate.Phi[0]);
+      high = std::max(high, candidate.Phi[0]);
+    }
+    std::vector<std::size_t> felt;
+    for (std::size_t r = 0; r < training_.size(); ++r) {
+      const double phi1 = training_[r].Phi[0];
+      const double gap = phi1 < low ? low - phi1 : (phi1 > high ? phi1 - high : 0.0);
+      if (training_[r].Letter == letter || gap * gap <= others[r].unchangedBeyond) felt.push_back(r);
+    }
     std::size_t best = chosen_[static_cast<std::size_t>(letter)];
-    Score bestScore = Evaluate(letter, pool[best].Phi, others);
+    Score bestScore = Evaluate(letter, pool[best].Phi, others, felt);
     for (std::size_t c = 0; c < pool.size(); ++c) {
       if (c == chosen_[static_cast<std::size_t>(letter)]) continue;
-      const Score score = Evaluate(letter, pool[c].Phi, others);
+      const Score score = Evaluate(letter, pool[c].Phi, others, felt);
       if (Better(score, bestScore)) {
         bestScore = score;
         best = c;
@@ -129,19 +150,36 @@ class Ascent {
     return true;
   }
 
-  Score Evaluate(int letter, const Point7& phi, const std::vector<Others>& others) const {
+  // The score of a candidate for letter L, up to a constant that is the
+  // same for every candidate of L (the points that do not feel it).
+  Score Evaluate(int letter, const Point7& phi, const std::vector<Others>& others,
+                 const std::vector<std::size_t>& felt) const {
     Score score;
-    for (std::size_t r = 0; r < training_.size(); ++r) {
+    for (std::size_t r : felt) {
       const TrainingPoint& point = training_[r];
       const Others& o = others[r];
-      const double dc = SquaredDistance(point.Phi, phi);
-      const bool toLetter = dc < o.nearest || (dc == o.nearest && letter < o.nearestIndex);
       if (point.Letter == letter) {
+        const double dc = SquaredDistance(point.Phi, phi);
+        const bool toLetter = dc < o.nearest || (dc == o.nearest && letter < o.nearestIndex);
         if (toLetter) score.accuracy += point.Weight;
         score.margin += point.Weight * RelativeMargin(std::sqrt(dc), std::sqrt(o.nearest));
-      } else {
-        if (!toLetter && o.nearestIndex == point.Letter) score.accuracy += point.Weight;
-        score.margin += point.Weight * RelativeMargin(o.ownRoot, std::sqrt(std::min(dc, o.nearestWrong)));
+        continue;
+      }
+      double dc = 0;
+      bool beyond = false;
+      for (std::size_t j = 0; j < 7; ++j) {
+        const double d = point.Phi[j] - phi[j];
+        dc += d * d;
+        if (dc > o.unchangedBeyond) {
+          beyond = true;
+          break;
+        }
+      }
+      if (beyond) continue;
+      const bool toLetter = dc < o.nearest || (dc == o.nearest && letter < o.nearestIndex);
+      if (toLetter && o.nearestIndex == point.Letter) score.accuracy -= point.Weight;
+      if (dc < o.nearestWrong) {
+        score.margin += point.Weight * (RelativeMargin(o.ownRoot, std::sqrt(dc)) - RelativeMargin(o.ownRoot, o.wrongRoot));
       }
     }
     return score;

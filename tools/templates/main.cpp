@@ -19,8 +19,9 @@ namespace {
 
 const char* const Usage =
     "usage:\n"
-    "  zerdali-template-builder search --font FILE OUTDIR\n"
-    "      renders the family, searches, writes arial36_0.bmp .. arial36_25.bmp\n"
+    "  zerdali-template-builder search --font FILE [--steepness S]... [--epochs N] OUTDIR\n"
+    "      renders the family, searches (one start per GLVQ steepness S, 0 for\n"
+    "      the class means), writes arial36_0.bmp .. arial36_25.bmp\n"
     "  zerdali-template-builder report --font FILE --templates DIR\n"
     "      [--robust-font NAME=FILE]... --pages DIR --out FILE\n"
     "      held-out accuracy of the set in DIR (and of the earlier sets) as\n"
@@ -61,6 +62,11 @@ void Search(const Arguments& args) {
   if (args.positional.size() != 1) throw std::invalid_argument("search takes one OUTDIR");
   const auto started = std::chrono::steady_clock::now();
   SearchOptions options;
+  const auto steepness = args.options.equal_range("steepness");
+  if (steepness.first != steepness.second) options.PrototypeSteepness.clear();
+  for (auto it = steepness.first; it != steepness.second; ++it) options.PrototypeSteepness.push_back(std::stod(it->second));
+  const auto epochs = args.options.find("epochs");
+  if (epochs != args.options.end()) options.PrototypeEpochs = std::stoi(epochs->second);
   options.Log = [&](const std::string& line) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("[%7.1f s] %s\n", seconds, line.c_str());
