@@ -31,23 +31,36 @@ SearchOptions ShortSearch() {
   return options;
 }
 
+bool FontInstalled() { return !Font.empty() && std::filesystem::exists(Font); }
+
+// One build shared by the tests of the suite; the determinism test makes a
+// second one of its own.
 class Builder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (Font.empty() || !std::filesystem::exists(Font)) GTEST_SKIP() << "Liberation Sans Regular is not installed";
+  static void SetUpTestSuite() {
+    if (FontInstalled()) shared_ = new BuiltTemplates(BuildTemplates(Font, SmallFamily(), ShortSearch()));
   }
+  static void TearDownTestSuite() {
+    delete shared_;
+    shared_ = nullptr;
+  }
+  void SetUp() override {
+    if (!FontInstalled()) GTEST_SKIP() << "Liberation Sans Regular is not installed";
+  }
+  static const BuiltTemplates* shared_;
 };
 
+const BuiltTemplates* Builder::shared_ = nullptr;
+
 TEST_F(Builder, SameFontSameTemplateFiles) {
-  const BuiltTemplates first = BuildTemplates(Font, SmallFamily(), ShortSearch());
-  const BuiltTemplates second = BuildTemplates(Font, SmallFamily(), ShortSearch());
-  const auto a = EncodeTemplates(first), b = EncodeTemplates(second);
+  const BuiltTemplates again = BuildTemplates(Font, SmallFamily(), ShortSearch());
+  const auto a = EncodeTemplates(*shared_), b = EncodeTemplates(again);
   for (std::size_t l = 0; l < 26; ++l) EXPECT_EQ(a[l], b[l]) << static_cast<char>('A' + l);
 }
 
 TEST_F(Builder, ChosenBitmapsAreTrainingRenderingsOfTheirOwnLetter) {
   const FamilyConfig family = SmallFamily();
-  const BuiltTemplates built = BuildTemplates(Font, family, ShortSearch());
+  const BuiltTemplates& built = *shared_;
   EXPECT_GT(built.Search.Accuracy, 0.5);  // a start from the class means alone reads most
   for (std::size_t l = 0; l < 26; ++l) {
     const RenderRequest& source = built.Sources[l];

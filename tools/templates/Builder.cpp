@@ -30,15 +30,16 @@ BuiltTemplates BuildTemplates(const std::string& fontPath, const FamilyConfig& f
   BuiltTemplates built;
 
   const std::vector<Rendering> training = RenderAll(renderer, TrainingRequests(family));
-  std::array<int, RendererKindCount> perKind{};
-  for (const Rendering& r : training) ++perKind[static_cast<std::size_t>(r.Request.Kind)];
+  // Every kind counts alike, and within a kind each size weighs 1/size:
+  // text sizes spread over octaves, so 20..40 px counts as much as 40..80.
+  std::array<double, RendererKindCount> kindMass{};
+  for (const Rendering& r : training) kindMass[static_cast<std::size_t>(r.Request.Kind)] += 1.0 / r.Request.PixelsPerEm;
   int kinds = 0;
-  for (int count : perKind) kinds += count > 0;
+  for (double mass : kindMass) kinds += mass > 0;
   std::vector<TrainingPoint> points;
   points.reserve(training.size());
   for (const Rendering& r : training) {
-    // Each kind weighs 1/kinds in total, whatever its number of renderings.
-    const double weight = 1.0 / (kinds * perKind[static_cast<std::size_t>(r.Request.Kind)]);
+    const double weight = 1.0 / r.Request.PixelsPerEm / (kinds * kindMass[static_cast<std::size_t>(r.Request.Kind)]);
     points.push_back(TrainingPoint{ToPoint(r.Phi), r.Eta, r.Request.Letter, weight});
   }
   built.TrainingRenderings = training.size();
