@@ -31,8 +31,9 @@ struct SearchOptions {
   int MaxSweeps = 30;
   int PrototypeEpochs = 300;
   // Each start is a set of prototypes: GLVQ from the class means with this
-  // steepness (0: no GLVQ, the class means themselves).
-  std::vector<double> PrototypeSteepness = {0.0, 2.0, 8.0};
+  // steepness (0: no GLVQ, the class means themselves). The ascent ends in
+  // rather different local optima from different starts, hence several.
+  std::vector<double> PrototypeSteepness = {8.0, 16.0, 4.0};
   std::function<void(const std::string&)> Log;  // may be empty
 };
 
