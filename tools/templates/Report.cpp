@@ -218,6 +218,15 @@ std::string BuildReport(const ReportInputs& inputs) {
          "the autohinter with that target, 1-bit; `unhinted-mono` 1-bit; `unhinted-grey50` and\n"
          "`hinted-grey50` anti-aliased, then cut at 50 % grey. \"Kinds alike\" averages the seven\n"
          "kinds' accuracies, so the many phases of the unhinted kinds do not outweigh the others.\n\n"
+         "How the committed set was chosen (`zerdali-template-builder search`): each letter's\n"
+         "candidates are renderings of that letter only, from the training part of the family\n"
+         "(sizes 20..100 px but the four above, phases 0, 1/4, 1/2, 3/4), extra sizes up to 128 px,\n"
+         "1-pixel dilations and erosions, and outlines emboldened or thinned by 1/8..3/8 px. GLVQ\n"
+         "prototypes, each the Hu image of a set of normalised central moments, give the start:\n"
+         "the candidate nearest each prototype. Coordinate ascent then replaces one letter at a time\n"
+         "by the candidate that reads the most training renderings right with the other 25 fixed\n"
+         "(every kind alike, sizes weighted 1/size; ties to the larger mean relative margin), until a\n"
+         "sweep changes nothing. Of a few starts the best on training accuracy is kept.\n\n"
          "## Summary\n\n";
   SummaryTable(out, sets);
   out << "## By renderer kind\n\n";
@@ -245,7 +254,6 @@ std::string BuildReport(const ReportInputs& inputs) {
   fs::create_directories(inputs.PageDirectory);
   LoadTemplatesFrom(inputs.TemplateDirectory);
   PageResult all;
-  int leftOut = 0;
   std::ostringstream pageRows;
   for (const HeldOutPage& page : MakeHeldOutPages(renderer, family)) {
     const std::string base = (fs::path(inputs.PageDirectory) / page.Name).string();
@@ -258,7 +266,6 @@ std::string BuildReport(const ReportInputs& inputs) {
     const PageResult result = ReadPage(base + ".bmp", page.Lines);
     all.right += result.right;
     all.total += result.total;
-    leftOut += page.LeftOut;
     pageRows << "| `" << page.Name << ".bmp` | " << page.Width << " x " << page.Height << " | " << result.right
              << " of " << result.total << " | " << page.LeftOut << " |\n";
   }
@@ -271,6 +278,5 @@ std::string BuildReport(const ReportInputs& inputs) {
          "| Page | Size | Read right | Left off |\n|---|---|---|---|\n"
       << pageRows.str() << "\n"
       << "Held-out pages: " << all.right << " of " << all.total << " letters read right.\n";
-  (void)leftOut;
   return out.str();
 }
