@@ -28,6 +28,7 @@ SearchOptions ShortSearch() {
   options.MaxSweeps = 3;
   options.PrototypeEpochs = 20;
   options.PrototypeSteepness = {0.0, 4.0};
+  options.LocalSearchRounds = 3;
   return options;
 }
 

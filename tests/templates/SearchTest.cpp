@@ -2,6 +2,8 @@
 // incremental ascent must find it.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tools/templates/Search.h"
 
 namespace {
@@ -62,6 +64,53 @@ TEST(Search, EqualAccuracyGoesToTheLargerMargin) {
   const Choice choice = SearchTemplates(puzzle.training, puzzle.pools, options);
   EXPECT_DOUBLE_EQ(choice.Accuracy, 1.0);
   EXPECT_EQ(choice.Candidate[10], 2u);
+}
+
+// Letters as overlapping clouds in two invariants, each pool many random
+// shapes near its cloud: the ascent stops in a local optimum that moving a
+// few letters at once can leave.
+LinePuzzle MakeCloudPuzzle() {
+  LinePuzzle puzzle;
+  std::mt19937_64 random(5);
+  const auto uniform = [&random](double low, double high) {
+    return low + (high - low) * static_cast<double>(random() >> 11) / static_cast<double>(1ULL << 53);
+  };
+  for (int l = 0; l < 26; ++l) {
+    const double x = (l % 6) * 0.5, y = (l / 6) * 0.5;
+    for (int k = 0; k < 12; ++k) {
+      TrainingPoint point;
+      point.Phi[0] = x + uniform(-0.5, 0.5);
+      point.Phi[1] = y + uniform(-0.5, 0.5);
+      point.Letter = l;
+      point.Weight = 1.0 / (26 * 12);
+      puzzle.training.push_back(point);
+    }
+    for (std::size_t c = 0; c < 40; ++c) {
+      Candidate candidate;
+      candidate.Phi[0] = x + uniform(-0.8, 0.8);
+      candidate.Phi[1] = y + uniform(-0.8, 0.8);
+      candidate.Source = c;
+      puzzle.pools[static_cast<std::size_t>(l)].push_back(candidate);
+    }
+  }
+  return puzzle;
+}
+
+TEST(Search, LocalSearchRoundsImproveOnTheAscentAndRepeatExactly) {
+  const LinePuzzle puzzle = MakeCloudPuzzle();
+  SearchOptions plain;
+  plain.PrototypeSteepness = {0.0};
+  plain.LocalSearchRounds = 0;
+  SearchOptions iterated = plain;
+  iterated.LocalSearchRounds = 40;
+  const Choice ascent = SearchTemplates(puzzle.training, puzzle.pools, plain);
+  const Choice first = SearchTemplates(puzzle.training, puzzle.pools, iterated);
+  const Choice again = SearchTemplates(puzzle.training, puzzle.pools, iterated);
+  EXPECT_EQ(ascent.RoundsKept, 0);
+  EXPECT_GT(first.RoundsKept, 0);
+  EXPECT_GT(first.Accuracy, ascent.Accuracy + 1e-9);
+  EXPECT_EQ(first.Candidate, again.Candidate);
+  EXPECT_EQ(first.Accuracy, again.Accuracy);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "tools/templates/GlyphFeatures.h"
 
@@ -299,37 +300,94 @@ std::array<Point7, 26> FitPrototypes(const std::vector<TrainingPoint>& training,
   return prototypes;
 }
 
+namespace {
+
+struct Optimum {
+  std::array<std::size_t, 26> chosen{};
+  Score score;
+  int sweeps = 0;
+};
+
+// Sweeps from start until a sweep changes nothing or maxSweeps.
+Optimum Climb(const std::vector<TrainingPoint>& training, const std::array<std::vector<Candidate>, 26>& pools,
+              const std::array<std::size_t, 26>& start, int maxSweeps,
+              const std::function<void(int, const Score&)>& afterSweep) {
+  Ascent ascent(training, pools, start);
+  Optimum result;
+  while (result.sweeps < maxSweeps) {
+    ++result.sweeps;
+    if (!ascent.Sweep()) break;
+    if (afterSweep) afterSweep(result.sweeps, ascent.Current());
+  }
+  result.chosen = ascent.Chosen();
+  result.score = ascent.Current();
+  return result;
+}
+
+// A value below bound from the generator's raw output: the standard
+// distributions differ between libraries, the raw engine does not.
+std::size_t Below(std::mt19937_64& random, std::size_t bound) { return static_cast<std::size_t>(random() % bound); }
+
+// The base with 2 to 4 distinct letters moved to random candidates.
+std::array<std::size_t, 26> Perturb(const std::array<std::size_t, 26>& base,
+                                    const std::array<std::vector<Candidate>, 26>& pools, std::mt19937_64& random) {
+  std::array<std::size_t, 26> moved = base;
+  std::array<bool, 26> touched{};
+  const std::size_t letters = 2 + Below(random, 3);
+  for (std::size_t done = 0; done < letters;) {
+    const std::size_t letter = Below(random, 26);
+    if (touched[letter]) continue;
+    touched[letter] = true;
+    ++done;
+    moved[letter] = Below(random, pools[letter].size());
+  }
+  return moved;
+}
+
+}  // namespace
+
 Choice SearchTemplates(const std::vector<TrainingPoint>& training,
                        const std::array<std::vector<Candidate>, 26>& pools, const SearchOptions& options) {
   Choice best;
   Score bestScore{-1, -1};
   for (std::size_t s = 0; s < options.PrototypeSteepness.size(); ++s) {
     const auto prototypes = FitPrototypes(training, options.PrototypeSteepness[s], options.PrototypeEpochs);
-    Ascent ascent(training, pools, NearestCandidates(prototypes, pools));
-    const Score first = ascent.Current();
-    int sweeps = 0;
-    while (sweeps < options.MaxSweeps) {
-      ++sweeps;
-      if (!ascent.Sweep()) break;
-      if (options.Log) {
-        const Score now = ascent.Current();
-        options.Log("start " + std::to_string(s) + " sweep " + std::to_string(sweeps) + ": accuracy " +
+    const auto start = NearestCandidates(prototypes, pools);
+    std::function<void(int, const Score&)> afterSweep;
+    if (options.Log) {
+      afterSweep = [&](int sweep, const Score& now) {
+        options.Log("start " + std::to_string(s) + " sweep " + std::to_string(sweep) + ": accuracy " +
                     std::to_string(now.accuracy));
-      }
+      };
     }
-    const Score last = ascent.Current();
+    const Optimum last = Climb(training, pools, start, options.MaxSweeps, afterSweep);
     if (options.Log) {
       options.Log("start " + std::to_string(s) + " (steepness " + std::to_string(options.PrototypeSteepness[s]) +
-                  "): " + std::to_string(first.accuracy) + " -> " + std::to_string(last.accuracy) + " after " +
-                  std::to_string(sweeps) + " sweeps");
+                  "): " + std::to_string(last.score.accuracy) + " after " + std::to_string(last.sweeps) + " sweeps");
     }
-    if (Better(last, bestScore)) {
-      bestScore = last;
-      best.Candidate = ascent.Chosen();
-      best.Accuracy = last.accuracy;
-      best.MeanMargin = last.margin;
+    if (Better(last.score, bestScore)) {
+      bestScore = last.score;
+      best.Candidate = last.chosen;
+      best.Accuracy = last.score.accuracy;
+      best.MeanMargin = last.score.margin;
       best.Start = static_cast<int>(s);
-      best.Sweeps = sweeps;
+      best.Sweeps = last.sweeps;
+    }
+  }
+  std::mt19937_64 random(options.LocalSearchSeed);
+  for (int round = 0; round < options.LocalSearchRounds; ++round) {
+    const Optimum tried = Climb(training, pools, Perturb(best.Candidate, pools, random), options.MaxSweeps, {});
+    const bool kept = Better(tried.score, bestScore);
+    if (kept) {
+      bestScore = tried.score;
+      best.Candidate = tried.chosen;
+      best.Accuracy = tried.score.accuracy;
+      best.MeanMargin = tried.score.margin;
+      ++best.RoundsKept;
+    }
+    if (options.Log) {
+      options.Log("round " + std::to_string(round) + ": " + std::to_string(tried.score.accuracy) +
+                  (kept ? " kept" : "") + ", best " + std::to_string(bestScore.accuracy));
     }
   }
   return best;

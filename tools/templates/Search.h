@@ -34,6 +34,12 @@ struct SearchOptions {
   // steepness (0: no GLVQ, the class means themselves). The ascent ends in
   // rather different local optima from different starts, hence several.
   std::vector<double> PrototypeSteepness = {8.0, 16.0, 4.0};
+  // Then iterated local search from the best start: each round moves a few
+  // random letters (2 to 4) to random candidates of their pools, runs the
+  // ascent again and keeps the result when it reads more of training right.
+  // Fixed seed and round count, so the same inputs give the same choice.
+  int LocalSearchRounds = 24;
+  unsigned LocalSearchSeed = 11;
   std::function<void(const std::string&)> Log;  // may be empty
 };
 
@@ -43,15 +49,17 @@ struct Choice {
   double MeanMargin = 0;                     // weighted mean relative margin
   int Start = 0;
   int Sweeps = 0;
+  int RoundsKept = 0;  // local-search rounds that improved on the best start
 };
 
 // SearchTemplates(training, pools, options)
 // Every start: prototypes, the pool candidate nearest each, then sweeps of
 // per-letter ascent (the candidate with the best weighted accuracy with the
 // other 25 fixed, ties to the larger margin, then to the current one) until
-// a sweep changes nothing or MaxSweeps. Returns the start best on training
-// accuracy (ties: margin, then the earlier start). Deterministic: no
-// randomness, one thread. pools[l] must not be empty.
+// a sweep changes nothing or MaxSweeps. The start best on training accuracy
+// (ties: margin, then the earlier start) is then the base of the local
+// search rounds. Deterministic: a fixed-seed generator, one thread.
+// pools[l] must not be empty.
 Choice SearchTemplates(const std::vector<TrainingPoint>& training,
                        const std::array<std::vector<Candidate>, 26>& pools, const SearchOptions& options);
 
