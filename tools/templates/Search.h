@@ -38,7 +38,7 @@ struct SearchOptions {
   // random letters (2 to 4) to random candidates of their pools, runs the
   // ascent again and keeps the result when it reads more of training right.
   // Fixed seed and round count, so the same inputs give the same choice.
-  int LocalSearchRounds = 24;
+  int LocalSearchRounds = 10;
   unsigned LocalSearchSeed = 11;
   std::function<void(const std::string&)> Log;  // may be empty
 };
