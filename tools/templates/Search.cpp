@@ -103,7 +103,8 @@ class Ascent {
     double unchangedBeyond;
   };
 
-  bool ImproveLetter(int letter) {
+  // Every candidate of letter L scored with the other 25 fixed.
+  std::vector<Score> ScoreAll(int letter) const {
     std::vector<Others> others(training_.size());
     for (std::size_t r = 0; r < training_.size(); ++r) {
       const double* d = &distance_[r * Letters];
@@ -135,20 +136,43 @@ class Ascent {
       const double gap = phi1 < low ? low - phi1 : (phi1 > high ? phi1 - high : 0.0);
       if (training_[r].Letter == letter || gap * gap <= others[r].unchangedBeyond) felt.push_back(r);
     }
+    std::vector<Score> scores(pool.size());
+    for (std::size_t c = 0; c < pool.size(); ++c) scores[c] = Evaluate(letter, pool[c].Phi, others, felt);
+    return scores;
+  }
+
+  bool ImproveLetter(int letter) {
+    const std::vector<Score> scores = ScoreAll(letter);
     std::size_t best = chosen_[static_cast<std::size_t>(letter)];
-    Score bestScore = Evaluate(letter, pool[best].Phi, others, felt);
-    for (std::size_t c = 0; c < pool.size(); ++c) {
-      if (c == chosen_[static_cast<std::size_t>(letter)]) continue;
-      const Score score = Evaluate(letter, pool[c].Phi, others, felt);
-      if (Better(score, bestScore)) {
-        bestScore = score;
-        best = c;
-      }
+    for (std::size_t c = 0; c < scores.size(); ++c) {
+      if (Better(scores[c], scores[best])) best = c;
     }
     if (best == chosen_[static_cast<std::size_t>(letter)]) return false;
-    chosen_[static_cast<std::size_t>(letter)] = best;
-    Refresh(letter);
+    Choose(letter, best);
     return true;
+  }
+
+ public:
+  // Letter L moved to its candidate of the given rank (0: the best) with
+  // the other 25 fixed: a small step away from an optimum.
+  void ChooseRanked(int letter, std::size_t rank) {
+    const std::vector<Score> scores = ScoreAll(letter);
+    std::vector<std::size_t> order(scores.size());
+    for (std::size_t c = 0; c < order.size(); ++c) order[c] = c;
+    rank = std::min(rank, order.size() - 1);
+    std::nth_element(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(rank), order.end(),
+                     [&scores](std::size_t a, std::size_t b) {
+                       if (Better(scores[a], scores[b])) return true;
+                       if (Better(scores[b], scores[a])) return false;
+                       return a < b;
+                     });
+    Choose(letter, order[rank]);
+  }
+
+ private:
+  void Choose(int letter, std::size_t candidate) {
+    chosen_[static_cast<std::size_t>(letter)] = candidate;
+    Refresh(letter);
   }
 
   // The score of a candidate for letter L, up to a constant that is the
@@ -308,11 +332,8 @@ struct Optimum {
   int sweeps = 0;
 };
 
-// Sweeps from start until a sweep changes nothing or maxSweeps.
-Optimum Climb(const std::vector<TrainingPoint>& training, const std::array<std::vector<Candidate>, 26>& pools,
-              const std::array<std::size_t, 26>& start, int maxSweeps,
-              const std::function<void(int, const Score&)>& afterSweep) {
-  Ascent ascent(training, pools, start);
+// Sweeps until a sweep changes nothing or maxSweeps.
+Optimum Climb(Ascent& ascent, int maxSweeps, const std::function<void(int, const Score&)>& afterSweep) {
   Optimum result;
   while (result.sweeps < maxSweeps) {
     ++result.sweeps;
@@ -328,10 +349,10 @@ Optimum Climb(const std::vector<TrainingPoint>& training, const std::array<std::
 // distributions differ between libraries, the raw engine does not.
 std::size_t Below(std::mt19937_64& random, std::size_t bound) { return static_cast<std::size_t>(random() % bound); }
 
-// The base with 2 to 4 distinct letters moved to random candidates.
-std::array<std::size_t, 26> Perturb(const std::array<std::size_t, 26>& base,
-                                    const std::array<std::vector<Candidate>, 26>& pools, std::mt19937_64& random) {
-  std::array<std::size_t, 26> moved = base;
+// 2 to 4 distinct random letters, one after the other, each moved to its
+// second or third best candidate given the rest: a kick small enough that
+// the ascent does not fall back into a far worse optimum.
+void Kick(Ascent& ascent, std::mt19937_64& random) {
   std::array<bool, 26> touched{};
   const std::size_t letters = 2 + Below(random, 3);
   for (std::size_t done = 0; done < letters;) {
@@ -339,9 +360,8 @@ std::array<std::size_t, 26> Perturb(const std::array<std::size_t, 26>& base,
     if (touched[letter]) continue;
     touched[letter] = true;
     ++done;
-    moved[letter] = Below(random, pools[letter].size());
+    ascent.ChooseRanked(static_cast<int>(letter), 1 + Below(random, 2));
   }
-  return moved;
 }
 
 }  // namespace
@@ -360,7 +380,8 @@ Choice SearchTemplates(const std::vector<TrainingPoint>& training,
                     std::to_string(now.accuracy));
       };
     }
-    const Optimum last = Climb(training, pools, start, options.MaxSweeps, afterSweep);
+    Ascent ascent(training, pools, start);
+    const Optimum last = Climb(ascent, options.MaxSweeps, afterSweep);
     if (options.Log) {
       options.Log("start " + std::to_string(s) + " (steepness " + std::to_string(options.PrototypeSteepness[s]) +
                   "): " + std::to_string(last.score.accuracy) + " after " + std::to_string(last.sweeps) + " sweeps");
@@ -376,7 +397,9 @@ Choice SearchTemplates(const std::vector<TrainingPoint>& training,
   }
   std::mt19937_64 random(options.LocalSearchSeed);
   for (int round = 0; round < options.LocalSearchRounds; ++round) {
-    const Optimum tried = Climb(training, pools, Perturb(best.Candidate, pools, random), options.MaxSweeps, {});
+    Ascent ascent(training, pools, best.Candidate);
+    Kick(ascent, random);
+    const Optimum tried = Climb(ascent, options.MaxSweeps, {});
     const bool kept = Better(tried.score, bestScore);
     if (kept) {
       bestScore = tried.score;

@@ -31,12 +31,13 @@ struct SearchOptions {
   int MaxSweeps = 30;
   int PrototypeEpochs = 300;
   // Each start is a set of prototypes: GLVQ from the class means with this
-  // steepness (0: no GLVQ, the class means themselves). The ascent ends in
-  // rather different local optima from different starts, hence several.
-  std::vector<double> PrototypeSteepness = {8.0, 16.0, 4.0};
+  // steepness (0: no GLVQ, the class means themselves). On the full family
+  // steepness 8 and 16 ended well below 4, so the time goes to the rounds.
+  std::vector<double> PrototypeSteepness = {4.0};
   // Then iterated local search from the best start: each round moves a few
-  // random letters (2 to 4) to random candidates of their pools, runs the
-  // ascent again and keeps the result when it reads more of training right.
+  // random letters (2 to 4) to their second or third best candidate, runs
+  // the ascent again and keeps the result when it reads more of training
+  // right.
   // Fixed seed and round count, so the same inputs give the same choice.
   int LocalSearchRounds = 10;
   unsigned LocalSearchSeed = 11;
