@@ -227,8 +227,8 @@ std::string BuildReport(const ReportInputs& inputs) {
          "by the candidate that reads the most training renderings right with the other 25 fixed\n"
          "(every kind alike, sizes weighted 1/size; ties to the larger mean relative margin), until a\n"
          "sweep changes nothing. Of a few starts the best on training accuracy is kept; then a fixed\n"
-         "number of rounds move 2 to 4 random letters of the best set to random candidates of their\n"
-         "own, run the ascent again and keep the result when it reads more of training right.\n\n"
+         "number of rounds move 2 to 4 random letters of the best set to their second or third best\n"
+         "candidate, run the ascent again and keep the result when it reads more of training right.\n\n"
          "## Summary\n\n";
   SummaryTable(out, sets);
   out << "## By renderer kind\n\n";
