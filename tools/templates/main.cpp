@@ -19,9 +19,10 @@ namespace {
 
 const char* const Usage =
     "usage:\n"
-    "  zerdali-template-builder search --font FILE [--steepness S]... [--epochs N] OUTDIR\n"
+    "  zerdali-template-builder search --font FILE [--steepness S]... [--epochs N] [--rounds N] OUTDIR\n"
     "      renders the family, searches (one start per GLVQ steepness S, 0 for\n"
-    "      the class means), writes arial36_0.bmp .. arial36_25.bmp\n"
+    "      the class means; N local-search rounds after), writes\n"
+    "      arial36_0.bmp .. arial36_25.bmp\n"
     "  zerdali-template-builder report --font FILE --templates DIR\n"
     "      [--robust-font NAME=FILE]... --pages DIR --out FILE\n"
     "      held-out accuracy of the set in DIR (and of the earlier sets) as\n"
@@ -65,6 +66,8 @@ void Search(const Arguments& args) {
   const auto steepness = args.options.equal_range("steepness");
   if (steepness.first != steepness.second) options.PrototypeSteepness.clear();
   for (auto it = steepness.first; it != steepness.second; ++it) options.PrototypeSteepness.push_back(std::stod(it->second));
+  const auto rounds = args.options.find("rounds");
+  if (rounds != args.options.end()) options.LocalSearchRounds = std::stoi(rounds->second);
   const auto epochs = args.options.find("epochs");
   if (epochs != args.options.end()) options.PrototypeEpochs = std::stoi(epochs->second);
   options.Log = [&](const std::string& line) {
