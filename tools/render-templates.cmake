@@ -15,17 +15,15 @@ add_executable(zerdali-render render/main.cpp render/MonoFont.cpp)
 target_link_libraries(zerdali-render PRIVATE zerdali_bmp_writer Freetype::Freetype)
 zerdali_warnings(zerdali-render)
 
-# Regenerating the committed templates and samples is an explicit step:
-#   cmake --build <build> --target zerdali-templates zerdali-samples
+# Regenerating the committed sample pages is an explicit step (the templates
+# come from the template builder, templates.cmake):
+#   cmake --build <build> --target zerdali-samples
 # then review the diff (and the samples' .txt against their .source.txt).
 find_file(ZERDALI_TEMPLATE_FONT LiberationSans-Regular.ttf
   PATH_SUFFIXES share/fonts/truetype/liberation fonts/truetype/liberation truetype/liberation
   DOC "Liberation Sans Regular, the font of the templates and samples")
 if(ZERDALI_TEMPLATE_FONT)
   set(samples ${PROJECT_SOURCE_DIR}/samples)
-  add_custom_target(zerdali-templates
-    COMMAND zerdali-render templates --font ${ZERDALI_TEMPLATE_FONT} ${PROJECT_SOURCE_DIR}/assets/templates
-    VERBATIM)
   add_custom_target(zerdali-samples
     COMMAND zerdali-render page --font ${ZERDALI_TEMPLATE_FONT} --pixel-size 48 --width 400 --height 100
             ${samples}/word.source.txt ${samples}/word.bmp

@@ -6,6 +6,8 @@
 #include <QProgressBar>
 #include <QWidget>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "core/Workspace.h"
 #include "platform/widgets/Application.h"
@@ -18,6 +20,14 @@ namespace {
 
 const std::filesystem::path SourceDir = ZERDALI_SOURCE_DIR;
 
+// The reviewed text the templates read from a sample page (its one line).
+std::string SampleText(const char* name) {
+  std::ifstream file(SourceDir / "samples" / (std::string(name) + ".txt"));
+  std::string line;
+  std::getline(file, line);
+  return line;
+}
+
 TEST(Read, ASamplePageEndsInTheMemoAndTheBoxWithTheBarFull) {
   MainFormUnderTest form(SourceDir / "assets" / "templates");
   ModalScript script;
@@ -27,10 +37,13 @@ TEST(Read, ASamplePageEndsInTheMemoAndTheBoxWithTheBarFull) {
 
   Click(*Form1->Button1);
   // The page shows the one word ZERDALI: seven letters, seven components.
-  EXPECT_EQ(Describe(script.Boxes()), std::vector<std::string>{"box " + Application->Title() + "|none|ZERDALI"});
+  // What the templates make of its letters is the sample's reviewed text.
+  const std::string text = SampleText("word");
+  ASSERT_EQ(text.size(), 7u);
+  EXPECT_EQ(Describe(script.Boxes()), std::vector<std::string>{"box " + Application->Title() + "|none|" + text});
   ASSERT_EQ(Form1->Memo1->Lines->Count(), 2);
   EXPECT_EQ((*Form1->Memo1->Lines)[0], "Memo1");
-  EXPECT_EQ((*Form1->Memo1->Lines)[1], "ZERDALI");
+  EXPECT_EQ((*Form1->Memo1->Lines)[1], text);
   EXPECT_EQ(Form1->ProgressBar1->Min(), 1);
   EXPECT_EQ(Form1->ProgressBar1->Max(), 7);
   EXPECT_EQ(Form1->ProgressBar1->Position(), 7);

@@ -17,3 +17,9 @@ std::vector<std::uint8_t> EncodeBmp24(int width, int height, const std::vector<s
 // EncodeBmp24 written to path; std::runtime_error naming the path when the
 // file cannot be written.
 void WriteBmp24(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels);
+
+// EncodeBmp1(width, height, pixels)
+// The same image as a 1-bit BMP with a two-colour palette (black, white):
+// an eighth of the bytes for pages that hold only black and white.
+// std::invalid_argument for any pixel other than 0 or 0x00FFFFFF.
+std::vector<std::uint8_t> EncodeBmp1(int width, int height, const std::vector<std::uint32_t>& pixels);

@@ -1,0 +1,72 @@
+// The search for 26 template bitmaps under the reader's own rule (nearest
+// template by the raw seven invariants): margin-based prototypes first,
+// then coordinate ascent over each letter's candidate bitmaps.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+using Point7 = std::array<double, 7>;
+
+// One training rendering: its invariants, true letter and renderer kind.
+// Weight makes every kind count alike (1 / renderings of that kind).
+struct TrainingPoint {
+  Point7 Phi{};
+  Point7 Eta{};
+  int Letter = 0;
+  double Weight = 1.0;
+};
+
+// One candidate bitmap of a letter, known by its place in that letter's
+// pool (the caller keeps the bitmaps).
+struct Candidate {
+  Point7 Phi{};
+  std::size_t Source = 0;
+};
+
+struct SearchOptions {
+  int MaxSweeps = 30;
+  int PrototypeEpochs = 300;
+  // Each start is a set of prototypes: GLVQ from the class means with this
+  // steepness (0: no GLVQ, the class means themselves). On the full family
+  // steepness 8 and 16 ended well below 4, so the time goes to the rounds.
+  std::vector<double> PrototypeSteepness = {4.0};
+  // Then iterated local search from the best start: each round moves a few
+  // random letters (2 to 4) to their second or third best candidate, runs
+  // the ascent again and keeps the result when it reads more of training
+  // right.
+  // Fixed seed and round count, so the same inputs give the same choice.
+  int LocalSearchRounds = 10;
+  unsigned LocalSearchSeed = 11;
+  std::function<void(const std::string&)> Log;  // may be empty
+};
+
+struct Choice {
+  std::array<std::size_t, 26> Candidate{};  // index into each letter's pool
+  double Accuracy = 0;                       // weighted share of training right
+  double MeanMargin = 0;                     // weighted mean relative margin
+  int Start = 0;
+  int Sweeps = 0;
+  int RoundsKept = 0;  // local-search rounds that improved on the best start
+};
+
+// SearchTemplates(training, pools, options)
+// Every start: prototypes, the pool candidate nearest each, then sweeps of
+// per-letter ascent (the candidate with the best weighted accuracy with the
+// other 25 fixed, ties to the larger margin, then to the current one) until
+// a sweep changes nothing or MaxSweeps. The start best on training accuracy
+// (ties: margin, then the earlier start) is then the base of the local
+// search rounds. Deterministic: a fixed-seed generator, one thread.
+// pools[l] must not be empty.
+Choice SearchTemplates(const std::vector<TrainingPoint>& training,
+                       const std::array<std::vector<Candidate>, 26>& pools, const SearchOptions& options);
+
+// FitPrototypes(training, steepness, epochs): 26 points in invariant space,
+// each the Hu image of normalised central moments (so each is a point a
+// shape can have), moved by gradient descent on the GLVQ cost
+// sum w * sigmoid(steepness * (d+ - d-) / (d+ + d-)). Steepness 0 returns
+// the class means' images.
+std::array<Point7, 26> FitPrototypes(const std::vector<TrainingPoint>& training, double steepness, int epochs);
