@@ -33,12 +33,7 @@ namespace {
 
 const std::string Source = ZERDALI_SOURCE_DIR;
 
-void LoadTemplatesFromAssets() {
-  const std::filesystem::path start = std::filesystem::current_path();
-  std::filesystem::current_path(Source + "/assets/templates");
-  LoadTemplates();
-  std::filesystem::current_path(start);
-}
+void LoadTemplatesFromAssets() { LoadTemplatesFrom(Source + "/assets/templates"); }
 
 void LoadPage(const BenchPage& page) {
   if (!Workspace.WorkImage) LoadTemplatesFromAssets();

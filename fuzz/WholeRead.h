@@ -17,15 +17,6 @@
 #include "recognition/Recognition.h"
 #include "segmentation/Segmentation.h"
 
-// LoadTemplatesFrom(directory)
-// LoadTemplates with directory as the current directory for the call.
-inline void LoadTemplatesFrom(const std::filesystem::path& directory) {
-  const std::filesystem::path start = std::filesystem::current_path();
-  std::filesystem::current_path(directory);
-  LoadTemplates();
-  std::filesystem::current_path(start);
-}
-
 struct WholeReadOutcome {
   std::string Error;  // the message of the error that ended the read, or ""
   std::string Text;   // ResultText when the read ran to the end

@@ -31,6 +31,12 @@ std::string TemplateFileName(int index);
 // the loader's message.
 void LoadTemplates();
 
+// LoadTemplatesFrom(directory)
+// LoadTemplates with directory as the current directory for the call; the
+// starting directory is restored whether the load succeeds or fails. A
+// directory it cannot enter is "Cannot change into directory <directory>".
+void LoadTemplatesFrom(const std::string& directory);
+
 // ComponentFeaturesObserver
 // Told each component's invariants while the classifier runs, in reading
 // order, right after ComputeComponentFeatures(k): how the batch reader

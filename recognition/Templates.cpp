@@ -1,8 +1,10 @@
 // LoadTemplates: the 26 letter templates "arial36_0.bmp" .. "arial36_25.bmp"
 // from the current directory, loaded once at start-up, then their invariants.
+#include <filesystem>
 #include <string>
 
 #include "core/Workspace.h"
+#include "platform/Exception.h"
 #include "recognition/Recognition.h"
 
 std::string TemplateFileName(int index) { return "arial36_" + std::to_string(index) + ".bmp"; }
@@ -26,4 +28,18 @@ void LoadTemplates() {
   Workspace.TemplateWidth = Workspace.TemplateTable[0].Bitmap->Width();
   Workspace.TemplateHeight = Workspace.TemplateTable[0].Bitmap->Height();
   ComputeTemplateFeatures();
+}
+
+void LoadTemplatesFrom(const std::string& directory) {
+  const std::filesystem::path start = std::filesystem::current_path();
+  std::error_code failed;
+  std::filesystem::current_path(directory, failed);
+  if (failed) throw Exception("Cannot change into directory " + directory);
+  try {
+    LoadTemplates();
+  } catch (...) {
+    std::filesystem::current_path(start);
+    throw;
+  }
+  std::filesystem::current_path(start);
 }

@@ -34,21 +34,6 @@ constexpr int ExitAllRead = 0;
 constexpr int ExitSomeFailed = 1;
 constexpr int ExitBadUsage = 2;
 
-// LoadTemplates from dir, back in the starting directory after.
-void LoadTemplatesFrom(const std::string& dir) {
-  const std::filesystem::path start = std::filesystem::current_path();
-  std::error_code failed;
-  std::filesystem::current_path(dir, failed);
-  if (failed) throw Exception("Cannot change into directory " + dir);
-  try {
-    LoadTemplates();
-  } catch (...) {
-    std::filesystem::current_path(start);
-    throw;
-  }
-  std::filesystem::current_path(start);
-}
-
 void Print(const std::string& text, std::FILE* stream) {
   std::fwrite(text.data(), 1, text.size(), stream);
   std::fflush(stream);

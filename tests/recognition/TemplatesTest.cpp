@@ -35,17 +35,7 @@ class TemplateLoading : public ::testing::Test {
     fs::remove_all(scratch_);
   }
   // Loads in dir and comes back; rethrows the load's error.
-  static void LoadIn(const fs::path& dir) {
-    const fs::path here = fs::current_path();
-    fs::current_path(dir);
-    try {
-      LoadTemplates();
-    } catch (...) {
-      fs::current_path(here);
-      throw;
-    }
-    fs::current_path(here);
-  }
+  static void LoadIn(const fs::path& dir) { LoadTemplatesFrom(dir.string()); }
   void CopyAssetsExcept(int skipped) const {
     for (int i = 0; i < TemplateCount; ++i) {
       if (i != skipped) fs::copy_file(Assets / TemplateFileName(i), scratch_ / TemplateFileName(i));

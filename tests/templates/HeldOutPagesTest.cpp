@@ -38,17 +38,7 @@ std::string WithoutSpaces(const std::string& text) {
   return out;
 }
 
-void LoadCommittedTemplates() {
-  const fs::path here = fs::current_path();
-  fs::current_path(Source / "assets" / "templates");
-  try {
-    LoadTemplates();
-  } catch (...) {
-    fs::current_path(here);
-    throw;
-  }
-  fs::current_path(here);
-}
+void LoadCommittedTemplates() { LoadTemplatesFrom((Source / "assets" / "templates").string()); }
 
 TEST(HeldOutPages, ReadAtLeastTheDocumentedCount) {
   const std::string report = Slurp(Source / "docs" / "accuracy.md");

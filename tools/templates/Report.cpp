@@ -174,18 +174,6 @@ PageResult ReadPage(const std::string& path, const std::vector<std::string>& lin
   return result;
 }
 
-void LoadTemplatesFrom(const std::string& directory) {
-  const fs::path here = fs::current_path();
-  fs::current_path(directory);
-  try {
-    LoadTemplates();
-  } catch (...) {
-    fs::current_path(here);
-    throw;
-  }
-  fs::current_path(here);
-}
-
 }  // namespace
 
 std::string BuildReport(const ReportInputs& inputs) {
