@@ -28,21 +28,21 @@ void LabelInnerRegion(const TBitmap& image, ReadProgress& progress);
 // 0, LabelMap[n] = LabelMap[LabelMap[LabelMap[n]]].
 void ResolveLabels();
 
-// RelabelComputingBoxes(width, height)
-// The second relabelling: each inner cell becomes LabelMap[cell], its final
-// component number, and the box step over the same walk: the bounds of
-// BoxTable[number] widen to every cell holding it (the entries start empty).
-void RelabelComputingBoxes(int width, int height);
-
-// RelabelFindingFirstCells(width, height)
-// The first relabelling: each inner cell becomes LabelMap[cell], and the
-// raster position of the first cell of each resulting label is noted for
-// RenumberByFirstCells.
-void RelabelFindingFirstCells(int width, int height);
+// RelabelFindingGroups(width, height)
+// The first relabelling: each inner cell becomes LabelMap[cell], its group,
+// and the raster position of each group's first cell and the group's box
+// are noted for RenumberByFirstCells.
+void RelabelFindingGroups(int width, int height);
 
 // RenumberByFirstCells()
-// Gives each label the first relabelling met its final number, 1, 2, ...
-// in the raster order of the labels' first cells, in LabelMap (labels 1 ..
-// LabelCount that no cell holds get -1); LabelCount becomes the components
+// Gives each group the first relabelling met its final number, 1, 2, ...
+// in the raster order of the groups' first cells, in LabelMap (labels 1 ..
+// LabelCount that no cell holds get -1), and sets the bounds of
+// BoxTable[number] to the group's box; LabelCount becomes the components
 // plus 1. The same numbers as a raster walk numbering each label on sight.
 void RenumberByFirstCells();
+
+// RelabelToComponentNumbers(width, height)
+// The second relabelling: each inner cell becomes LabelMap[cell], its
+// component number.
+void RelabelToComponentNumbers(int width, int height);

@@ -73,3 +73,17 @@ inline void MapCellsVisitingRuns(std::int16_t* column, int first, int last, cons
     if (runLabel != 0) visit(runFirst, blockLast, runLabel);
   }
 }
+
+// MapCells(column, first, last, map)
+// column[y] = map[column[y]] for first <= y <= last. map[0] must be 0: a
+// block that holds any label is mapped whole, without a branch per cell.
+template <class Map>
+inline void MapCells(std::int16_t* column, int first, int last, const Map& map) {
+  constexpr int Block = 16;
+  int y = first;
+  for (; last - y + 1 >= Block; y += Block) {
+    if (BlockOfCellsIsZero(column + y)) continue;
+    for (int i = y; i < y + Block; ++i) column[i] = static_cast<std::int16_t>(map[column[i]]);
+  }
+  for (; y <= last; ++y) column[y] = static_cast<std::int16_t>(map[column[y]]);
+}

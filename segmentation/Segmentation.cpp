@@ -25,9 +25,9 @@ void SegmentWorkImage(ReadProgress& progress) {
 
   LabelInnerRegion(image, progress);
   ResolveLabels();
-  RelabelFindingFirstCells(width, height);
+  RelabelFindingGroups(width, height);  // with the box step, per group
   RenumberByFirstCells();
-  RelabelComputingBoxes(width, height);  // with the box step
+  RelabelToComponentNumbers(width, height);
 
   ComputeAverageWidth();
   AssignReadingOrder();
