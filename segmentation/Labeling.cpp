@@ -49,12 +49,21 @@ std::int32_t MergeLabels(std::int32_t first, std::int32_t second, std::int32_t c
   return lo;
 }
 
+std::array<LabelFootprint, MaxLabels> LabelFootprints;
+
 namespace {
 
-std::int32_t NewLabel() {
+// A new label for the cell (x, y), which is its first cell.
+std::int32_t NewLabel(int x, int y) {
   // LabelMap and BoxTable end at MaxLabels - 1: a label beyond that would
   // be written past them, so the read stops here instead.
   if (Workspace.LabelCount >= MaxLabels) throw Exception(TextTooManyMarks);
+  LabelFootprint& footprint = LabelFootprints[static_cast<std::size_t>(Workspace.LabelCount)];
+  footprint.FirstCell = y * MaxImageSide + x;
+  footprint.Box.MinX = x;
+  footprint.Box.MaxX = x;
+  footprint.Box.MinY = y;
+  footprint.Box.MaxY = y;
   return Workspace.LabelCount++;
 }
 
@@ -62,6 +71,7 @@ std::int32_t NewLabel() {
 // are kept row by row as well as in the column-major grid, so that the
 // neighbours' labels are read from contiguous memory.
 struct RowPair {
+  int Y;  // of the lower row
   const std::uint32_t* UpColours;
   const std::uint32_t* Colours;
   const std::int16_t* UpLabels;
@@ -97,7 +107,7 @@ std::int32_t DecideLabel(const RowPair& rows, int x) {
     return labelLeft;
   }
   // Up and left are white.
-  if (upLeft == ColourClass::White && upRight == ColourClass::White) return NewLabel();
+  if (upLeft == ColourClass::White && upRight == ColourClass::White) return NewLabel(x, rows.Y);
   if (upLeft == ColourClass::Black && upRight == ColourClass::White) return labelUpLeft;
   if (upLeft == ColourClass::White && upRight == ColourClass::Black) return labelUpRight;
   // Both black, or at least one of them other: merged whatever they hold.
@@ -128,13 +138,20 @@ void LabelInnerRegion(const TBitmap& image, ReadProgress& progress) {
   for (int y = 1; y <= height - 2; ++y) {
     progress.SetPosition(y);
     ShowRowCounter(progress, y);
-    const RowPair rows{image.Row(y - 1), image.Row(y), upLabels, labels};
+    const RowPair rows{y, image.Row(y - 1), image.Row(y), upLabels, labels};
     std::fill(labels, labels + width, std::int16_t{0});
     const int end = width - 1;
     for (int x = NextNonWhite(rows.Colours, 1, end); x < end; x = NextNonWhite(rows.Colours, x + 1, end)) {
       const auto label = static_cast<std::int16_t>(DecideLabel(rows, x));
       LabelCell(x, y) = label;
       labels[x] = label;
+      if (label != 0) {
+        // Rows come in order, so the lowest row so far is this one.
+        ComponentBox& box = LabelFootprints[static_cast<std::size_t>(label)].Box;
+        if (box.MinX > x) box.MinX = x;
+        if (box.MaxX < x) box.MaxX = x;
+        box.MaxY = y;
+      }
     }
     std::swap(upLabels, labels);
   }

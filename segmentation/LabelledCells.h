@@ -47,33 +47,6 @@ inline void ForEachLabelRun(const std::int16_t* column, int first, int last, Vis
   }
 }
 
-// MapCellsVisitingRuns(column, first, last, map, visit)
-// A relabelling and ForEachLabelRun over the mapped cells in one walk:
-// column[y] = map[column[y]] for first <= y <= last, then visit(runFirst,
-// runLast, label) for the runs of equal non-zero mapped cells, possibly in
-// pieces; every non-zero mapped cell lies in exactly one reported run.
-// map[0] must be 0: the cells of a block that holds any label are all
-// mapped, zeros included, which spares a branch per cell.
-template <class Map, class Visit>
-inline void MapCellsVisitingRuns(std::int16_t* column, int first, int last, const Map& map, Visit&& visit) {
-  constexpr int Block = 16;
-  for (int y = first; y <= last; y += Block) {
-    const int blockLast = last - y + 1 >= Block ? y + Block - 1 : last;
-    if (blockLast - y + 1 == Block && BlockOfCellsIsZero(column + y)) continue;
-    std::int16_t runLabel = 0;
-    int runFirst = y;
-    for (int i = y; i <= blockLast; ++i) {
-      const auto label = static_cast<std::int16_t>(map[column[i]]);
-      column[i] = label;
-      if (label == runLabel) continue;
-      if (runLabel != 0) visit(runFirst, i - 1, runLabel);
-      runLabel = label;
-      runFirst = i;
-    }
-    if (runLabel != 0) visit(runFirst, blockLast, runLabel);
-  }
-}
-
 // MapCells(column, first, last, map)
 // column[y] = map[column[y]] for first <= y <= last. map[0] must be 0: a
 // block that holds any label is mapped whole, without a branch per cell.

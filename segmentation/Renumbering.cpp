@@ -1,8 +1,7 @@
 // From provisional labels to final component numbers: the resolution of
-// LabelMap, the relabelling of the inner region through it (which also
-// notes each group's first cell and box), the renumbering of the groups in
-// the raster order of those first cells, and the relabelling of the cells
-// to those numbers.
+// LabelMap, each group's first cell and box from its labels' footprints,
+// the renumbering of the groups in the raster order of those first cells,
+// and the relabelling of the cells to those numbers.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -25,34 +24,45 @@ void ResolveLabels() {
 
 namespace {
 
-// Raster position y * MaxImageSide + x of the first cell of each group met
-// by RelabelFindingGroups; NoCell for a group no cell holds.
+// Raster position y * MaxImageSide + x of the first cell of each group;
+// NoCell for a group no cell holds.
 constexpr std::int32_t NoCell = std::numeric_limits<std::int32_t>::max();
 std::array<std::int32_t, MaxLabels> FirstCell;
 // Each group's box, indexed like FirstCell, until the renumbering moves it
 // to the group's component number. Groups and numbers correspond one to
 // one, so each box is the one a walk over the numbered cells would find.
 std::array<ComponentBox, MaxLabels> GroupBox;
+// The group each provisional label 0 .. HighestLabel resolved to, kept
+// past the renumbering, which reuses LabelMap; then, for the relabelling,
+// each label's component number.
+std::array<std::int32_t, MaxLabels> GroupOfLabel;
+std::int32_t HighestLabel = 0;
 
 }  // namespace
 
-void RelabelFindingGroups(int width, int height) {
+void CollectGroups() {
   const auto& map = Workspace.LabelMap;
-  std::fill(FirstCell.begin(), FirstCell.end(), NoCell);
-  for (std::int32_t group = 0; group <= Workspace.LabelCount; ++group) {
-    ResetBounds(GroupBox[static_cast<std::size_t>(group)]);
+  HighestLabel = Workspace.LabelCount;
+  for (std::int32_t n = 0; n <= HighestLabel; ++n) {
+    const auto i = static_cast<std::size_t>(n);
+    FirstCell[i] = NoCell;
+    ResetBounds(GroupBox[i]);
+    GroupOfLabel[i] = map[i];
   }
-  // Columns left to right and, in each, runs top to bottom: a group's first
-  // cell in raster order is the one with the smallest y, then x, so a later
-  // run replaces the stored one only with a smaller position. Min and max
-  // do not depend on the visiting order.
-  for (int x = 1; x <= width - 2; ++x) {
-    MapCellsVisitingRuns(&LabelCell(x, 0), 1, height - 2, map, [x](int runFirst, int runLast, std::int16_t group) {
-      std::int32_t& first = FirstCell[static_cast<std::size_t>(group)];
-      const std::int32_t position = runFirst * MaxImageSide + x;
-      if (position < first) first = position;
-      WidenBox(GroupBox[static_cast<std::size_t>(group)], x, runFirst, runLast);
-    });
+  // Every label 1 .. HighestLabel was made for a cell, the first in raster
+  // order to hold it, so a group's first cell is the earliest of its
+  // labels' first cells, and its box the union of their boxes. Cells of
+  // label 0 and of labels resolved to 0 belong to no group.
+  for (std::int32_t label = 1; label <= HighestLabel; ++label) {
+    const auto group = static_cast<std::size_t>(map[static_cast<std::size_t>(label)]);
+    if (group == 0) continue;
+    const LabelFootprint& footprint = LabelFootprints[static_cast<std::size_t>(label)];
+    if (footprint.FirstCell < FirstCell[group]) FirstCell[group] = footprint.FirstCell;
+    ComponentBox& box = GroupBox[group];
+    if (box.MinX > footprint.Box.MinX) box.MinX = footprint.Box.MinX;
+    if (box.MinY > footprint.Box.MinY) box.MinY = footprint.Box.MinY;
+    if (box.MaxX < footprint.Box.MaxX) box.MaxX = footprint.Box.MaxX;
+    if (box.MaxY < footprint.Box.MaxY) box.MaxY = footprint.Box.MaxY;
   }
 }
 
@@ -87,5 +97,10 @@ void RenumberByFirstCells() {
 
 void RelabelToComponentNumbers(int width, int height) {
   const auto& map = Workspace.LabelMap;
-  for (int x = 1; x <= width - 2; ++x) MapCells(&LabelCell(x, 0), 1, height - 2, map);
+  // Label -> group -> number in one table: each cell is read once.
+  for (std::int32_t label = 0; label <= HighestLabel; ++label) {
+    auto& entry = GroupOfLabel[static_cast<std::size_t>(label)];
+    entry = map[static_cast<std::size_t>(entry)];
+  }
+  for (int x = 1; x <= width - 2; ++x) MapCells(&LabelCell(x, 0), 1, height - 2, GroupOfLabel);
 }

@@ -25,7 +25,7 @@ void SegmentWorkImage(ReadProgress& progress) {
 
   LabelInnerRegion(image, progress);
   ResolveLabels();
-  RelabelFindingGroups(width, height);  // with the box step, per group
+  CollectGroups();  // with the box step, per group
   RenumberByFirstCells();
   RelabelToComponentNumbers(width, height);
 
