@@ -11,7 +11,8 @@
 // Steps 1 to 13 of a read, in order: clear the grid, reset the tables,
 // progress range (Min 1, then Max H), the raster pass with its row counter,
 // resolution, relabelling and renumbering, then the box step (done per
-// group in the first relabelling's walk; the same result as ComputeBoxes),
+// group from what the raster pass noted of each label; the same result as
+// ComputeBoxes),
 // ComputeAverageWidth, AssignReadingOrder and SortComponents.
 // Errors: the progress range error for an image of height 0, "Division by
 // zero" when there is no component, TextTooManyMarks when a 3000th label
