@@ -19,7 +19,9 @@ add_library(zerdali_template_builder STATIC
   templates/Search.cpp
 )
 target_include_directories(zerdali_template_builder PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zerdali_template_builder PUBLIC zerdali_recognition zerdali_bmp_writer Freetype::Freetype)
+find_package(Threads REQUIRED)
+target_link_libraries(zerdali_template_builder PUBLIC zerdali_recognition zerdali_bmp_writer Freetype::Freetype
+  Threads::Threads)
 zerdali_warnings(zerdali_template_builder)
 
 add_executable(zerdali-template-builder templates/main.cpp)
