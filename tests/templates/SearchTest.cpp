@@ -129,6 +129,26 @@ TEST(Search, ThreadsDoNotChangeTheChoice) {
   EXPECT_EQ(alone.RoundsKept, sideBySide.RoundsKept);
 }
 
+TEST(Search, AGivenStartSetIsNeverLeftForAWorseOne) {
+  // The optimum of a long search, given back as the only start of a short
+  // one, comes back unchanged: the ascent only ever takes improvements.
+  const LinePuzzle puzzle = MakeCloudPuzzle();
+  SearchOptions options;
+  options.PrototypeSteepness = {0.0};
+  options.LocalSearchRounds = 20;
+  options.Threads = 1;
+  const Choice found = SearchTemplates(puzzle.training, puzzle.pools, options);
+  std::array<Point7, 26> given{};
+  for (std::size_t l = 0; l < 26; ++l) given[l] = puzzle.pools[l][found.Candidate[l]].Phi;
+  options.PrototypeSteepness.clear();
+  options.ExtraStarts = {given};
+  options.LocalSearchRounds = 0;
+  const Choice again = SearchTemplates(puzzle.training, puzzle.pools, options);
+  EXPECT_EQ(again.Candidate, found.Candidate);
+  EXPECT_EQ(again.Accuracy, found.Accuracy);
+  EXPECT_EQ(again.Start, 0);
+}
+
 // Letters far apart on phi1, one candidate each, except A and B: their
 // points sit at -1 and +1 and each starts at a candidate (the one nearest
 // the origin) inside the other's points; a few stray points of each on the

@@ -591,9 +591,11 @@ Choice SearchTemplates(const std::vector<TrainingPoint>& training,
   };
 
   // Every start on its own: prototypes, the nearest candidates, the polish.
-  std::vector<Optimum> starts(options.PrototypeSteepness.size());
+  const std::size_t fitted = options.PrototypeSteepness.size();
+  std::vector<Optimum> starts(fitted + options.ExtraStarts.size());
   RunJobs(starts.size(), options.Threads, [&](std::size_t s) {
-    const auto prototypes = FitPrototypes(training, options.PrototypeSteepness[s], options.PrototypeEpochs);
+    const auto prototypes = s < fitted ? FitPrototypes(training, options.PrototypeSteepness[s], options.PrototypeEpochs)
+                                       : options.ExtraStarts[s - fitted];
     Ascent ascent(training, pools, objective, NearestCandidates(prototypes, pools));
     starts[s] = Polish(ascent, options);
   });
@@ -601,8 +603,10 @@ Choice SearchTemplates(const std::vector<TrainingPoint>& training,
   Score bestScore;
   bestScore.objective = -std::numeric_limits<double>::infinity();
   for (std::size_t s = 0; s < starts.size(); ++s) {
-    log("start " + std::to_string(s) + " (steepness " + std::to_string(options.PrototypeSteepness[s]) +
-        "): " + describe(starts[s].score) + " after " + std::to_string(starts[s].sweeps) + " sweeps");
+    const std::string from =
+        s < fitted ? "steepness " + std::to_string(options.PrototypeSteepness[s]) : "given set " + std::to_string(s - fitted);
+    log("start " + std::to_string(s) + " (" + from + "): " + describe(starts[s].score) + " after " +
+        std::to_string(starts[s].sweeps) + " sweeps");
     if (Better(starts[s].score, bestScore)) {
       bestScore = starts[s].score;
       best.Candidate = starts[s].chosen;

@@ -37,14 +37,18 @@ struct SearchOptions {
   // Each start is a set of prototypes: GLVQ from the class means with this
   // steepness (0: no GLVQ, the class means themselves). Starts end in
   // different local optima, several points apart on training; steepness 8
-  // and 16 ended well below 4 on the even-size family.
-  std::vector<double> PrototypeSteepness = {4.0, 0.0, 2.0, 3.0, 5.0, 6.0};
+  // and 16 ended well below 4 on the even-size family. A start costs about
+  // what a round does, and rounds from a good set gained more.
+  std::vector<double> PrototypeSteepness = {4.0, 0.0};
+  // More starts after those: each a set of 26 points (an earlier set's
+  // invariants, say) whose nearest candidates begin an ascent.
+  std::vector<std::array<Point7, 26>> ExtraStarts;
   // Then iterated local search from the best start: each round moves a few
   // random letters (2 to 4) to their second or third best candidate, runs
   // the ascent again and keeps the result when it reads more of training
   // right.
   // Fixed seed and round count, so the same inputs give the same choice.
-  int LocalSearchRounds = 24;
+  int LocalSearchRounds = 16;
   unsigned LocalSearchSeed = 11;
   // Rounds run in batches kicked from the same best set; each round has
   // its own seed, so the batch size, not the thread count, shapes the

@@ -23,10 +23,12 @@ namespace {
 const char* const Usage =
     "usage:\n"
     "  zerdali-template-builder search --font FILE [--steepness S]... [--epochs N] [--rounds N]\n"
-    "      [--pairs N] [--pair-candidates M] [--kind-floor F --kind-penalty P] [--threads T] OUTDIR\n"
+    "      [--start DIR]... [--pairs N] [--pair-candidates M] [--kind-floor F --kind-penalty P]\n"
+    "      [--threads T] OUTDIR\n"
     "      renders the family, searches (one start per GLVQ steepness S, 0 for\n"
-    "      the class means; N local-search rounds after; pair moves on the N\n"
-    "      most confused pairs, M candidates each), writes\n"
+    "      the class means, and one from the candidates nearest each set DIR;\n"
+    "      N local-search rounds after; pair moves on the N most confused\n"
+    "      pairs, M candidates each), writes\n"
     "      arial36_0.bmp .. arial36_25.bmp\n"
     "  zerdali-template-builder score --font FILE --templates DIR [--kind-floor F --kind-penalty P]\n"
     "      the set in DIR on the search's training objective\n"
@@ -88,6 +90,13 @@ SearchOptions ParseSearchOptions(const Arguments& args) {
   number("threads", options.Threads);
   number("kind-floor", options.KindFloor);
   number("kind-penalty", options.KindFloorPenalty);
+  const auto starts = args.options.equal_range("start");
+  for (auto it = starts.first; it != starts.second; ++it) {
+    const TemplateSet set = LoadTemplateSet(it->second);
+    std::array<Point7, 26> points{};
+    for (std::size_t l = 0; l < 26; ++l) points[l] = ToPoint(set[l]);
+    options.ExtraStarts.push_back(points);
+  }
   return options;
 }
 
