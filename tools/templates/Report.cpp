@@ -215,8 +215,9 @@ std::string BuildReport(const ReportInputs& inputs) {
   for (std::size_t i = 0; i < search.PrototypeSteepness.size(); ++i) {
     out << (i ? ", " : "") << search.PrototypeSteepness[i];
   }
-  out << ") run\n"
-         "so, and the best on training is kept; then "
+  out << ") and one from the\n"
+         "set committed before (its letters' nearest candidates, so a regeneration never reads\n"
+         "training worse) run so, and the best on training is kept; then "
       << search.LocalSearchRounds << " rounds, each with its own\n"
          "fixed seed, move 2 to 4 random letters of the best set to their second or third best\n"
          "candidate, polish again and keep the result when it reads more of training right.\n";
