@@ -101,6 +101,7 @@ TEST(Search, LocalSearchRoundsImproveOnTheAscentAndRepeatExactly) {
   SearchOptions plain;
   plain.PrototypeSteepness = {0.0};
   plain.LocalSearchRounds = 0;
+  plain.PairCount = 0;  // the rounds alone
   SearchOptions iterated = plain;
   iterated.LocalSearchRounds = 40;
   const Choice ascent = SearchTemplates(puzzle.training, puzzle.pools, plain);
