@@ -19,7 +19,9 @@ add_library(zerdali_template_builder STATIC
   templates/Search.cpp
 )
 target_include_directories(zerdali_template_builder PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(zerdali_template_builder PUBLIC zerdali_recognition zerdali_bmp_writer Freetype::Freetype)
+find_package(Threads REQUIRED)
+target_link_libraries(zerdali_template_builder PUBLIC zerdali_recognition zerdali_bmp_writer Freetype::Freetype
+  Threads::Threads)
 zerdali_warnings(zerdali_template_builder)
 
 add_executable(zerdali-template-builder templates/main.cpp)
@@ -27,7 +29,9 @@ target_link_libraries(zerdali-template-builder PRIVATE zerdali_template_builder)
 zerdali_warnings(zerdali-template-builder)
 
 # Regenerating the committed templates, the report and the held-out pages is
-# an explicit step (the search takes minutes); review the diff afterwards:
+# an explicit step (the search takes minutes); review the diff afterwards.
+# The search also starts from the committed set, so a regeneration never
+# reads the training renderings worse than what it replaces:
 #   cmake --build <build> --target zerdali-templates
 #   cmake --build <build> --target zerdali-accuracy-report
 find_file(ZERDALI_BUILDER_FONT LiberationSans-Regular.ttf
@@ -40,7 +44,7 @@ find_file(ZERDALI_BUILDER_DEJAVU_FONT DejaVuSans.ttf
 if(ZERDALI_BUILDER_FONT)
   add_custom_target(zerdali-templates
     COMMAND nice -n 10 $<TARGET_FILE:zerdali-template-builder> search --font ${ZERDALI_BUILDER_FONT}
-            ${PROJECT_SOURCE_DIR}/assets/templates
+            --start ${PROJECT_SOURCE_DIR}/assets/templates ${PROJECT_SOURCE_DIR}/assets/templates
     VERBATIM USES_TERMINAL)
   add_custom_target(zerdali-accuracy-report
     COMMAND $<TARGET_FILE:zerdali-template-builder> report --font ${ZERDALI_BUILDER_FONT}

@@ -37,7 +37,7 @@ TEST(ReadCorpus, EverySeedReadsToTextOrToAnErrorOfItsOwn) {
       {"blank.bmp", {"Division by zero", ""}},
       // One eight-connected shape that the labeling's merge rule leaves in
       // two components: two letters, no space between them.
-      {"split-shape.bmp", {"", "PA"}},
+      {"split-shape.bmp", {"", "BA"}},
       {"word-1bit.bmp", {"", word}},
       {"word-rle8.bmp", {"", word}},
       // The top-left corner of the paragraph sample: K and V fall outside.

@@ -29,6 +29,7 @@ SearchOptions ShortSearch() {
   options.PrototypeEpochs = 20;
   options.PrototypeSteepness = {0.0, 4.0};
   options.LocalSearchRounds = 3;
+  options.PairCount = 2;
   return options;
 }
 

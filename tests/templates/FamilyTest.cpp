@@ -48,15 +48,24 @@ TEST(Family, HeldOutRenderingsHaveOnlyHeldOutSizesAndPhases) {
   EXPECT_EQ(heldOut.size(), 4u * 26u * (5u + 2u * 16u));
 }
 
-TEST(Family, TrainingCoversEveryOtherEvenSizeFrom20To100) {
+TEST(Family, TrainingAndPoolsCoverEveryOtherSizeFrom20To100OddAndEven) {
   const FamilyConfig family = FullFamily();
-  std::set<int> sizes;
-  for (const RenderRequest& r : TrainingRequests(family)) sizes.insert(r.PixelsPerEm);
   std::set<int> expected;
-  for (int size = 20; size <= 100; size += 2) {
+  for (int size = 20; size <= 100; ++size) {
     if (size != 28 && size != 36 && size != 56 && size != 72) expected.insert(size);
   }
+  std::set<int> sizes;
+  for (const RenderRequest& r : TrainingRequests(family)) sizes.insert(r.PixelsPerEm);
   EXPECT_EQ(sizes, expected);
+  // Every letter's pool holds its renderings at all of them (and larger
+  // sizes for candidates only).
+  for (int letter : {0, 7, 25}) {
+    std::set<int> poolSizes;
+    for (const RenderRequest& r : PoolRequests(family, letter)) {
+      if (r.PixelsPerEm <= 100) poolSizes.insert(r.PixelsPerEm);
+    }
+    EXPECT_EQ(poolSizes, expected) << static_cast<char>('A' + letter);
+  }
 }
 
 }  // namespace

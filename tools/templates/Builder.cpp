@@ -25,11 +25,7 @@ std::vector<Candidate> DistinctCandidates(const std::vector<Rendering>& renderin
 
 }  // namespace
 
-BuiltTemplates BuildTemplates(const std::string& fontPath, const FamilyConfig& family, const SearchOptions& options) {
-  GlyphRenderer renderer(fontPath);
-  BuiltTemplates built;
-
-  const std::vector<Rendering> training = RenderAll(renderer, TrainingRequests(family));
+std::vector<TrainingPoint> WeightedTrainingPoints(const std::vector<Rendering>& training) {
   // Every kind counts alike, and within a kind each size weighs 1/size:
   // text sizes spread over octaves, so 20..40 px counts as much as 40..80.
   std::array<double, RendererKindCount> kindMass{};
@@ -40,8 +36,17 @@ BuiltTemplates BuildTemplates(const std::string& fontPath, const FamilyConfig& f
   points.reserve(training.size());
   for (const Rendering& r : training) {
     const double weight = 1.0 / r.Request.PixelsPerEm / (kinds * kindMass[static_cast<std::size_t>(r.Request.Kind)]);
-    points.push_back(TrainingPoint{ToPoint(r.Phi), r.Eta, r.Request.Letter, weight});
+    points.push_back(TrainingPoint{ToPoint(r.Phi), r.Eta, r.Request.Letter, weight, static_cast<int>(r.Request.Kind)});
   }
+  return points;
+}
+
+BuiltTemplates BuildTemplates(const std::string& fontPath, const FamilyConfig& family, const SearchOptions& options) {
+  GlyphRenderer renderer(fontPath);
+  BuiltTemplates built;
+
+  const std::vector<Rendering> training = RenderAll(renderer, TrainingRequests(family));
+  const std::vector<TrainingPoint> points = WeightedTrainingPoints(training);
   built.TrainingRenderings = training.size();
 
   std::array<std::vector<Rendering>, 26> poolRenderings;

@@ -11,6 +11,7 @@
 
 #include "tools/templates/Family.h"
 #include "tools/templates/GlyphRenderer.h"
+#include "tools/templates/Renderings.h"
 #include "tools/templates/Search.h"
 
 struct BuiltTemplates {
@@ -22,6 +23,11 @@ struct BuiltTemplates {
   std::size_t TrainingRenderings = 0;
   std::size_t PoolCandidates = 0;  // distinct by invariants, all letters
 };
+
+// WeightedTrainingPoints(training): the search's view of the training
+// renderings: every kind weighs alike, and within a kind a rendering
+// weighs 1/size (the weights sum to 1).
+std::vector<TrainingPoint> WeightedTrainingPoints(const std::vector<Rendering>& training);
 
 // BuildTemplates(fontPath, family, options): deterministic; the same font
 // file and arguments give the same bitmaps.

@@ -1,8 +1,23 @@
 #include "tools/templates/Evaluation.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "core/ExtendedMath.h"
+#include "platform/Bitmap.h"
+#include "recognition/HuMoments.h"
+#include "recognition/Recognition.h"
+
+TemplateSet LoadTemplateSet(const std::string& directory) {
+  std::array<TBitmap, 26> images;
+  for (int i = 0; i < 26; ++i) {
+    images[static_cast<std::size_t>(i)].LoadFromFile((std::filesystem::path(directory) / TemplateFileName(i)).string());
+  }
+  const ScanWindow window{0, 0, images[0].Width() - 1, images[0].Height() - 1};
+  TemplateSet set{};
+  for (std::size_t i = 0; i < 26; ++i) ComputeWindowInvariants(images[i], window, set[i]);
+  return set;
+}
 
 int NearestLetter(const HuFeatures& features, const TemplateSet& templates) {
   constexpr Extended OneSeventh = 1.0L / 7.0L;

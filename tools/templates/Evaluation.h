@@ -4,12 +4,17 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "core/Workspace.h"
 #include "tools/templates/Renderings.h"
 
 using TemplateSet = std::array<HuFeatures, 26>;
+
+// LoadTemplateSet(directory): the 26 files' invariants as the reader
+// computes them (template 0's size is every template's window).
+TemplateSet LoadTemplateSet(const std::string& directory);
 
 // NearestLetter(features, templates): the reader's choice (0..25): the
 // float accumulator, sqrt of its double value times 1/7 in extended,

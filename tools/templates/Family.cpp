@@ -50,7 +50,7 @@ bool HasSubPixelPhases(RendererKind kind) {
 
 FamilyConfig FullFamily() {
   FamilyConfig config;
-  for (int size = 20; size <= 100; size += 2) config.Sizes.push_back(size);
+  for (int size = 20; size <= 100; ++size) config.Sizes.push_back(size);
   config.HeldOutSizes = {28, 36, 56, 72};
   for (int size = 102; size <= 128; size += 2) config.PoolExtraSizes.push_back(size);
   config.PoolEmbolden64 = {-24, -16, -8, 8, 16, 24};

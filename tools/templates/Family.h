@@ -48,8 +48,10 @@ struct FamilyConfig {
   std::vector<int> PoolEmbolden64; // outline strengths for extra candidates
 };
 
-// FullFamily(): every even size 20..100 px, 28/36/56/72 held out, extra
-// candidate sizes 102..128, outlines emboldened or thinned by 1/8..3/8 px.
+// FullFamily(): every size 20..100 px, odd and even (real text comes at
+// any size, and the more training sizes the better the set reads new
+// ones), 28/36/56/72 held out, extra candidate sizes 102..128 (even),
+// outlines emboldened or thinned by 1/8..3/8 px.
 FamilyConfig FullFamily();
 
 // IsHeldOutPhase(eighths): the odd eighths; training phases are quarters.

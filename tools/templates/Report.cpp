@@ -21,6 +21,7 @@
 #include "tools/templates/Evaluation.h"
 #include "tools/templates/GlyphFeatures.h"
 #include "tools/templates/HeldOutPages.h"
+#include "tools/templates/Search.h"
 
 namespace fs = std::filesystem;
 
@@ -33,16 +34,6 @@ std::string Percent(double share) {
 }
 
 std::string Percent(const Tally& tally) { return Percent(tally.Share()); }
-
-// The files as the reader loads them: template 0's size is every window.
-TemplateSet LoadSet(const std::string& directory) {
-  std::array<TBitmap, 26> images;
-  for (int i = 0; i < 26; ++i) images[static_cast<std::size_t>(i)].LoadFromFile((fs::path(directory) / TemplateFileName(i)).string());
-  const ScanWindow window{0, 0, images[0].Width() - 1, images[0].Height() - 1};
-  TemplateSet set{};
-  for (std::size_t i = 0; i < 26; ++i) ComputeWindowInvariants(images[i], window, set[i]);
-  return set;
-}
 
 TemplateSet RenderedSet(GlyphRenderer& renderer, RendererKind kind) {
   TemplateSet set{};
@@ -180,7 +171,7 @@ std::string BuildReport(const ReportInputs& inputs) {
   const FamilyConfig family = FullFamily();
   GlyphRenderer renderer(inputs.Font);
   const std::vector<Rendering> heldOut = RenderAll(renderer, HeldOutRequests(family));
-  const TemplateSet committed = LoadSet(inputs.TemplateDirectory);
+  const TemplateSet committed = LoadTemplateSet(inputs.TemplateDirectory);
   const TemplateSet earlier = RenderedSet(renderer, RendererKind::AutoNormal);
   const TemplateSet unhinted = RenderedSet(renderer, RendererKind::UnhintedMono);
 
@@ -208,15 +199,36 @@ std::string BuildReport(const ReportInputs& inputs) {
          "kinds' accuracies, so the many phases of the unhinted kinds do not outweigh the others.\n\n"
          "How the committed set was chosen (`zerdali-template-builder search`): each letter's\n"
          "candidates are renderings of that letter only, from the training part of the family\n"
-         "(sizes 20..100 px but the four above, phases 0, 1/4, 1/2, 3/4), extra sizes up to 128 px,\n"
-         "1-pixel dilations and erosions, and outlines emboldened or thinned by 1/8..3/8 px. GLVQ\n"
-         "prototypes, each the Hu image of a set of normalised central moments, give the start:\n"
-         "the candidate nearest each prototype. Coordinate ascent then replaces one letter at a time\n"
-         "by the candidate that reads the most training renderings right with the other 25 fixed\n"
-         "(every kind alike, sizes weighted 1/size; ties to the larger mean relative margin), until a\n"
-         "sweep changes nothing. Of a few starts the best on training accuracy is kept; then a fixed\n"
-         "number of rounds move 2 to 4 random letters of the best set to their second or third best\n"
-         "candidate, run the ascent again and keep the result when it reads more of training right.\n\n"
+         "(every size from 20 to 100 px, odd and even, but the four above; phases 0, 1/4, 1/2, 3/4),\n"
+         "extra sizes up to 128 px, 1-pixel dilations and erosions, and outlines emboldened or\n"
+         "thinned by 1/8..3/8 px. GLVQ prototypes, each the Hu image of a set of normalised central\n"
+         "moments, give a start: the candidate nearest each prototype. Coordinate ascent then\n"
+         "replaces one letter at a time by the candidate that reads the most training renderings\n"
+         "right with the other 25 fixed (every kind alike, sizes weighted 1/size; ties to the larger\n"
+         "mean relative margin), until a sweep changes nothing; then the ";
+  const SearchOptions search;  // the search's settings, as the build target runs it
+  out << search.PairCount << " pairs of letters most\n"
+         "confused on training try every combination of their "
+      << search.PairCandidates << " best candidates, and the ascent\n"
+         "runs again while such a pair move helps. "
+      << search.PrototypeSteepness.size() << " starts (GLVQ steepness ";
+  for (std::size_t i = 0; i < search.PrototypeSteepness.size(); ++i) {
+    out << (i ? ", " : "") << search.PrototypeSteepness[i];
+  }
+  out << ") and one from the\n"
+         "set committed before (its letters' nearest candidates, so a regeneration never reads\n"
+         "training worse) run so, and the best on training is kept; then "
+      << search.LocalSearchRounds << " rounds, each with its own\n"
+         "fixed seed, move 2 to 4 random letters of the best set to their second or third best\n"
+         "candidate, polish again and keep the result when it reads more of training right.\n";
+  if (search.KindFloor > 0) {
+    out << "What the search maximises is that training accuracy less "
+        << search.KindFloorPenalty << " times each kind's\n"
+           "shortfall below "
+        << Percent(search.KindFloor) << " of its own training renderings (times the kind's weight),\n"
+           "so that the weakest renderer is not traded away for points of the others.\n";
+  }
+  out << "Nothing in the choice looks at the held-out renderings.\n\n"
          "## Summary\n\n";
   SummaryTable(out, sets);
   out << "## By renderer kind\n\n";

@@ -2,6 +2,7 @@
 // and reports how well they read renderings the search never saw.
 //
 //   zerdali-template-builder search --font FILE OUTDIR
+//   zerdali-template-builder score --font FILE --templates DIR
 //   zerdali-template-builder report --font FILE --templates DIR
 //       [--robust-font NAME=FILE]... --pages DIR --out FILE
 #include <chrono>
@@ -10,19 +11,27 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "tools/templates/Builder.h"
+#include "tools/templates/Evaluation.h"
 #include "tools/templates/Report.h"
 
 namespace {
 
 const char* const Usage =
     "usage:\n"
-    "  zerdali-template-builder search --font FILE [--steepness S]... [--epochs N] [--rounds N] OUTDIR\n"
+    "  zerdali-template-builder search --font FILE [--steepness S]... [--epochs N] [--rounds N]\n"
+    "      [--start DIR]... [--pairs N] [--pair-candidates M] [--kind-floor F --kind-penalty P]\n"
+    "      [--threads T] OUTDIR\n"
     "      renders the family, searches (one start per GLVQ steepness S, 0 for\n"
-    "      the class means; N local-search rounds after), writes\n"
+    "      the class means, and one from the candidates nearest each set DIR;\n"
+    "      N local-search rounds after; pair moves on the N most confused\n"
+    "      pairs, M candidates each), writes\n"
     "      arial36_0.bmp .. arial36_25.bmp\n"
+    "  zerdali-template-builder score --font FILE --templates DIR [--kind-floor F --kind-penalty P]\n"
+    "      the set in DIR on the search's training objective\n"
     "  zerdali-template-builder report --font FILE --templates DIR\n"
     "      [--robust-font NAME=FILE]... --pages DIR --out FILE\n"
     "      held-out accuracy of the set in DIR (and of the earlier sets) as\n"
@@ -59,17 +68,67 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
   if (!file) throw std::runtime_error("cannot write " + path);
 }
 
-void Search(const Arguments& args) {
-  if (args.positional.size() != 1) throw std::invalid_argument("search takes one OUTDIR");
-  const auto started = std::chrono::steady_clock::now();
+// The search's settings: the defaults, changed by the options given.
+SearchOptions ParseSearchOptions(const Arguments& args) {
   SearchOptions options;
   const auto steepness = args.options.equal_range("steepness");
   if (steepness.first != steepness.second) options.PrototypeSteepness.clear();
   for (auto it = steepness.first; it != steepness.second; ++it) options.PrototypeSteepness.push_back(std::stod(it->second));
-  const auto rounds = args.options.find("rounds");
-  if (rounds != args.options.end()) options.LocalSearchRounds = std::stoi(rounds->second);
-  const auto epochs = args.options.find("epochs");
-  if (epochs != args.options.end()) options.PrototypeEpochs = std::stoi(epochs->second);
+  const auto number = [&args](const char* name, auto& value) {
+    const auto found = args.options.find(name);
+    if (found == args.options.end()) return;
+    if constexpr (std::is_same_v<std::remove_reference_t<decltype(value)>, double>) {
+      value = std::stod(found->second);
+    } else {
+      value = std::stoi(found->second);
+    }
+  };
+  number("rounds", options.LocalSearchRounds);
+  number("epochs", options.PrototypeEpochs);
+  number("pairs", options.PairCount);
+  number("pair-candidates", options.PairCandidates);
+  number("threads", options.Threads);
+  number("kind-floor", options.KindFloor);
+  number("kind-penalty", options.KindFloorPenalty);
+  const auto starts = args.options.equal_range("start");
+  for (auto it = starts.first; it != starts.second; ++it) {
+    const TemplateSet set = LoadTemplateSet(it->second);
+    std::array<Point7, 26> points{};
+    for (std::size_t l = 0; l < 26; ++l) points[l] = ToPoint(set[l]);
+    options.ExtraStarts.push_back(points);
+  }
+  return options;
+}
+
+std::string Shares(const std::array<double, RendererKindCount>& shares) {
+  std::string text;
+  for (int k = 0; k < RendererKindCount; ++k) {
+    char part[48];
+    std::snprintf(part, sizeof part, "%s%s %.4f", k ? ", " : "", RendererKindName(static_cast<RendererKind>(k)),
+                  shares[static_cast<std::size_t>(k)]);
+    text += part;
+  }
+  return text;
+}
+
+void Score(const Arguments& args) {
+  const SearchOptions options = ParseSearchOptions(args);
+  GlyphRenderer renderer(Required(args, "font"));
+  const std::vector<TrainingPoint> training =
+      WeightedTrainingPoints(RenderAll(renderer, TrainingRequests(FullFamily())));
+  const TemplateSet set = LoadTemplateSet(Required(args, "templates"));
+  std::array<Point7, 26> templates{};
+  for (std::size_t l = 0; l < 26; ++l) templates[l] = ToPoint(set[l]);
+  const TrainingScore score = ScoreTemplates(training, templates, options);
+  std::printf("%zu training renderings: objective %.6f, accuracy %.6f (kinds alike), mean margin %.6f\n"
+              "per kind: %s\n",
+              training.size(), score.Objective, score.Accuracy, score.MeanMargin, Shares(score.KindAccuracy).c_str());
+}
+
+void Search(const Arguments& args) {
+  if (args.positional.size() != 1) throw std::invalid_argument("search takes one OUTDIR");
+  const auto started = std::chrono::steady_clock::now();
+  SearchOptions options = ParseSearchOptions(args);
   options.Log = [&](const std::string& line) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("[%7.1f s] %s\n", seconds, line.c_str());
@@ -82,10 +141,11 @@ void Search(const Arguments& args) {
     std::printf("%c: %s\n", static_cast<char>('A' + l), Describe(built.Sources[l]).c_str());
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("%zu training renderings, %zu distinct candidates; start %d won with %.4f of training right "
-              "(kinds alike) after %d sweeps; canvas %d x %d; %.0f s in all\n",
-              built.TrainingRenderings, built.PoolCandidates, built.Search.Start, built.Search.Accuracy,
-              built.Search.Sweeps, built.CanvasWidth, built.CanvasHeight, seconds);
+  std::printf("%zu training renderings, %zu distinct candidates; start %d won; objective %.6f, %.6f of training "
+              "right (kinds alike), %d rounds kept; canvas %d x %d; %.0f s in all\nper kind: %s\n",
+              built.TrainingRenderings, built.PoolCandidates, built.Search.Start, built.Search.Objective,
+              built.Search.Accuracy, built.Search.RoundsKept, built.CanvasWidth, built.CanvasHeight, seconds,
+              Shares(built.Search.KindAccuracy).c_str());
 }
 
 void Report(const Arguments& args) {
@@ -113,6 +173,8 @@ int main(int argc, char** argv) {
   try {
     if (mode == "search") {
       Search(Parse(argc, argv));
+    } else if (mode == "score") {
+      Score(Parse(argc, argv));
     } else if (mode == "report") {
       Report(Parse(argc, argv));
     } else {
