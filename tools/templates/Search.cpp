@@ -59,6 +59,18 @@ struct Objective {
       if (share < floor) score.objective -= penalty * (floor - share) * kindMass[k];
     }
   }
+
+  // A finished score as the figures a caller sees: each kind's share right.
+  TrainingScore Figures(const Score& score) const {
+    TrainingScore figures;
+    figures.Objective = score.objective;
+    figures.Accuracy = score.accuracy;
+    figures.MeanMargin = score.margin;
+    for (std::size_t k = 0; k < figures.KindAccuracy.size(); ++k) {
+      figures.KindAccuracy[k] = kindMass[k] > 0 ? score.kind[k] / kindMass[k] : 0.0;
+    }
+    return figures;
+  }
 };
 
 Objective MakeObjective(const std::vector<TrainingPoint>& training, const SearchOptions& options) {
@@ -638,12 +650,7 @@ Choice SearchTemplates(const std::vector<TrainingPoint>& training,
           (kept ? " kept" : "") + ", best " + describe(bestScore));
     }
   }
-  best.Objective = bestScore.objective;
-  best.Accuracy = bestScore.accuracy;
-  best.MeanMargin = bestScore.margin;
-  for (std::size_t k = 0; k < best.KindAccuracy.size(); ++k) {
-    best.KindAccuracy[k] = objective.kindMass[k] > 0 ? bestScore.kind[k] / objective.kindMass[k] : 0.0;
-  }
+  static_cast<TrainingScore&>(best) = objective.Figures(bestScore);
   return best;
 }
 
@@ -654,13 +661,5 @@ TrainingScore ScoreTemplates(const std::vector<TrainingPoint>& training, const s
   for (std::size_t l = 0; l < 26; ++l) pools[l] = {Candidate{templates[l], 0}};
   const Objective objective = MakeObjective(training, options);
   const Ascent ascent(training, pools, objective, std::array<std::size_t, 26>{});
-  const Score score = ascent.Current();
-  TrainingScore result;
-  result.Objective = score.objective;
-  result.Accuracy = score.accuracy;
-  result.MeanMargin = score.margin;
-  for (std::size_t k = 0; k < result.KindAccuracy.size(); ++k) {
-    result.KindAccuracy[k] = objective.kindMass[k] > 0 ? score.kind[k] / objective.kindMass[k] : 0.0;
-  }
-  return result;
+  return objective.Figures(ascent.Current());
 }

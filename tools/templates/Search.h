@@ -66,22 +66,19 @@ struct SearchOptions {
   std::function<void(const std::string&)> Log;  // may be empty
 };
 
-struct Choice {
-  std::array<std::size_t, 26> Candidate{};  // index into each letter's pool
-  double Objective = 0;                      // what the search maximised
-  double Accuracy = 0;                       // weighted share of training right
-  double MeanMargin = 0;                     // weighted mean relative margin
+// A set's figures on training under the search's objective.
+struct TrainingScore {
+  double Objective = 0;                                  // what the search maximises
+  double Accuracy = 0;                                   // weighted share of training right
+  double MeanMargin = 0;                                 // weighted mean relative margin
   std::array<double, RendererKindCount> KindAccuracy{};  // each kind's share right
+};
+
+struct Choice : TrainingScore {
+  std::array<std::size_t, 26> Candidate{};  // index into each letter's pool
   int Start = 0;
   int Sweeps = 0;
   int RoundsKept = 0;  // local-search rounds that improved on the best start
-};
-
-struct TrainingScore {
-  double Objective = 0;
-  double Accuracy = 0;
-  double MeanMargin = 0;
-  std::array<double, RendererKindCount> KindAccuracy{};
 };
 
 // SearchTemplates(training, pools, options)
