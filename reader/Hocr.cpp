@@ -1,6 +1,6 @@
 // hOCR written by hand: the document has a fixed shape, and every piece of
 // outside text in it (file names only) goes through XmlText.
-#include "tools/reader/Hocr.h"
+#include "reader/Hocr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "tools/reader/Confidence.h"
+#include "reader/Confidence.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Drawing the annotated page. The letters come from the templates the read
 // compared against, so the picture needs no font and shows the very shapes
 // the classifier had in mind.
-#include "tools/reader/Annotation.h"
+#include "reader/Annotation.h"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "core/Colour.h"
 #include "core/Workspace.h"
-#include "tools/reader/Confidence.h"
-#include "tools/reader/PageLoad.h"
+#include "reader/Confidence.h"
+#include "reader/PageLoad.h"
 #include "tools/render/BmpWriter.h"
 
 namespace {

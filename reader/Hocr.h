@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "tools/reader/PageReading.h"
+#include "reader/PageReading.h"
 
 // HocrDocumentStart(version) / HocrDocumentEnd()
 // Everything before the first page and after the last: the XML

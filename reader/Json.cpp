@@ -1,6 +1,6 @@
 // JSON text for the batch reader: escaping, exact floats, and the three
 // object shapes it prints (a read, a failed read, the template set).
-#include "tools/zerdali-read-json.h"
+#include "reader/Json.h"
 
 #include <cstdio>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/reader/Workers.h"
+#include "reader/Workers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // A page from a file goes through TBitmap::LoadFromFile like the window's;
 // a page from standard input is read into memory first, with the same
 // bound, and decoded from there.
-#include "tools/reader/PageLoad.h"
+#include "reader/PageLoad.h"
 
 #include <unistd.h>
 

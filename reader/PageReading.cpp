@@ -2,7 +2,7 @@
 // Nothing here changes the read: the letters and word breaks come from
 // ResultText, the boxes from BoxTable, and the distances are recomputed
 // from the invariants the classifier saw.
-#include "tools/reader/PageReading.h"
+#include "reader/PageReading.h"
 
 #include <algorithm>
 #include <cmath>

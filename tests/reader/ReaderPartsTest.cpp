@@ -7,10 +7,10 @@
 #include <string>
 
 #include "core/ExtendedMath.h"
-#include "tools/reader/Annotation.h"
-#include "tools/reader/Confidence.h"
-#include "tools/reader/Hocr.h"
-#include "tools/reader/PageReading.h"
+#include "reader/Annotation.h"
+#include "reader/Confidence.h"
+#include "reader/Hocr.h"
+#include "reader/PageReading.h"
 
 namespace {
 

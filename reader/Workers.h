@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "tools/reader/FileOutcome.h"
+#include "reader/FileOutcome.h"
 
 using FileTask = std::function<FileOutcome(std::size_t index)>;
 using OutcomeSink = std::function<void(std::size_t index, const FileOutcome& outcome)>;

@@ -16,13 +16,13 @@
 
 #include "platform/Exception.h"
 #include "recognition/Recognition.h"
-#include "tools/reader/FileReading.h"
-#include "tools/reader/Hocr.h"
-#include "tools/reader/ReaderOptions.h"
-#include "tools/reader/TemplateFolder.h"
-#include "tools/reader/TerminalProgress.h"
-#include "tools/reader/Workers.h"
-#include "tools/zerdali-read-json.h"
+#include "reader/FileReading.h"
+#include "reader/Hocr.h"
+#include "reader/ReaderOptions.h"
+#include "reader/TemplateFolder.h"
+#include "reader/TerminalProgress.h"
+#include "reader/Workers.h"
+#include "reader/Json.h"
 
 #ifndef ZERDALI_VERSION
 #error "ZERDALI_VERSION: the project version"

@@ -1,4 +1,4 @@
-#include "tools/reader/TerminalProgress.h"
+#include "reader/TerminalProgress.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "tools/reader/Confidence.h"
+#include "reader/Confidence.h"
 
 #include <cmath>
 

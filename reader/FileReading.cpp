@@ -1,6 +1,6 @@
 // The read of one file, the same stages as the window's read button, and
 // its output in the three formats.
-#include "tools/reader/FileReading.h"
+#include "reader/FileReading.h"
 
 #include <exception>
 #include <vector>
@@ -9,11 +9,11 @@
 #include "core/Workspace.h"
 #include "recognition/Recognition.h"
 #include "segmentation/Segmentation.h"
-#include "tools/reader/Annotation.h"
-#include "tools/reader/Hocr.h"
-#include "tools/reader/PageLoad.h"
-#include "tools/reader/PageReading.h"
-#include "tools/zerdali-read-json.h"
+#include "reader/Annotation.h"
+#include "reader/Hocr.h"
+#include "reader/PageLoad.h"
+#include "reader/PageReading.h"
+#include "reader/Json.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "tools/reader/FileOutcome.h"
-#include "tools/reader/ReaderOptions.h"
+#include "reader/FileOutcome.h"
+#include "reader/ReaderOptions.h"
 
 // ReadOneFile(options, index, file)
 // Loads file (or standard input for "-"), runs segmentation and

@@ -1,5 +1,5 @@
 // Option parsing and the help text of zerdali-read.
-#include "tools/reader/ReaderOptions.h"
+#include "reader/ReaderOptions.h"
 
 #include <charconv>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // The template look-up order of the batch reader. The window always reads
 // its templates from its working directory; the reader, run from anywhere,
 // also knows its own installed folder.
-#include "tools/reader/TemplateFolder.h"
+#include "reader/TemplateFolder.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // the parent and writes one framed outcome per file, in its own order; the
 // parent always reads the pipe of the next file due, so a worker that runs
 // ahead only blocks on a full pipe and nothing can deadlock.
-#include "tools/reader/Workers.h"
+#include "reader/Workers.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
