@@ -1,5 +1,9 @@
-// Option parsing and the help text of zerdali-read.
+// Option parsing and the help text of zerdali-read. Every option is one row
+// of OptionRows: its names, its value, its help and what it sets, so getopt's
+// tables, the help text and the messages cannot drift apart.
 #include "reader/ReaderOptions.h"
+
+#include <getopt.h>
 
 #include <charconv>
 #include <cstdio>
@@ -7,38 +11,114 @@
 
 namespace {
 
-const char* const HelpText =
+// Apply(options, value): sets what the option means; returns the reason it
+// refuses the value, or an empty string.
+using ApplyOption = std::string (*)(ReaderOptions& options, const char* value);
+
+struct OptionRow {
+  const char* Long;   // without "--"
+  char Short;         // 0: long form only
+  const char* Value;  // the value's name in help and messages; nullptr: takes none
+  const char* Help;   // lines of the help text, '\n' between them
+  ApplyOption Apply;
+};
+
+std::string SetFormat(ReaderOptions& options, OutputFormat format) {
+  if (options.Format != OutputFormat::Text && options.Format != format) return "--json and --hocr exclude each other";
+  options.Format = format;
+  return {};
+}
+
+const OptionRow OptionRows[] = {
+    {"templates", 0, "DIR", "load arial36_0.bmp .. arial36_25.bmp from DIR",
+     [](ReaderOptions& o, const char* v) { o.TemplateDirectory = v; return std::string(); }},
+    {"json", 0, nullptr,
+     "print one JSON object per file and line instead:\n"
+     "{\"file\",\"width\",\"height\",\"label_count\",\"average_width\",\n"
+     " \"boxes\":[[MinX,MinY,MaxX,MaxY,OrderKey],...] in reading order,\n"
+     " \"features\":[[phi1..phi7],...] per component (floats %.9g),\n"
+     " \"text\"}, or {\"file\",\"error\"} for a file that failed",
+     [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Json); }},
+    {"hocr", 0, nullptr,
+     "print one hOCR (XHTML) document for the whole run: a page\n"
+     "per file read, a line per reading-order line, a word per\n"
+     "word, each letter's box and confidence; bbox x1 y1 are one\n"
+     "past the last column and row; confidence (x_wconf, x_confs,\n"
+     "x_conf) = 100 * 0.001 / (0.001 + d), d the distance to the\n"
+     "nearest template (x_dist)",
+     [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Hocr); }},
+    {"annotate", 0, "DIR",
+     "also write DIR/NAME.annotated.bmp per page read (NAME: the\n"
+     "file's name without extension, \"stdin\" for -): the page\n"
+     "with each mark's box and the letter read for it, green\n"
+     "for confidence 50 and up, orange from 20, red below",
+     [](ReaderOptions& o, const char* v) {
+       o.AnnotateDirectory = v;
+       return o.AnnotateDirectory.empty() ? std::string("--annotate needs a folder") : std::string();
+     }},
+    {"files-from", 0, "LIST",
+     "read the names of the files to read from LIST (\"-\":\n"
+     "standard input), one a line, after the FILEs given",
+     [](ReaderOptions& o, const char* v) {
+       o.FilesFrom = v;
+       return o.FilesFrom.empty() ? std::string("--files-from needs a file") : std::string();
+     }},
+    {"null", '0', nullptr, "names in the --files-from list end in NUL, not newline",
+     [](ReaderOptions& o, const char*) { o.NulSeparated = true; return std::string(); }},
+    {"jobs", 'j', "N",
+     "read in N worker processes (default: one per core, at\n"
+     "most 256); the output is the same as with -j 1",
+     [](ReaderOptions& o, const char* v) {
+       const std::string_view text = v;
+       const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), o.Jobs);
+       const bool fine = error == std::errc() && end == text.data() + text.size() && o.Jobs >= 1 && o.Jobs <= MaxJobs;
+       return fine ? std::string() : "bad job count " + std::string(text);
+     }},
+    {"verbose", 0, nullptr, "say on stderr which templates folder is used and why",
+     [](ReaderOptions& o, const char*) { o.Verbose = true; return std::string(); }},
+    {"json-templates", 0, nullptr,
+     "print the template size and the 26 templates' invariants\n"
+     "(A..Z) as one JSON object, or {\"error\"}",
+     [](ReaderOptions& o, const char*) { o.JsonTemplates = true; return std::string(); }},
+    {"version", 0, nullptr, "print the version",
+     [](ReaderOptions& o, const char*) { o.Version = true; return std::string(); }},
+    {"help", 'h', nullptr, "this text", [](ReaderOptions& o, const char*) { o.Help = true; return std::string(); }},
+};
+
+constexpr int RowCount = static_cast<int>(std::size(OptionRows));
+// getopt's code for a row with no short name: above every character.
+constexpr int LongOnlyCode = 256;
+
+int CodeOf(int row) { return OptionRows[row].Short != 0 ? OptionRows[row].Short : LongOnlyCode + row; }
+
+int RowOf(int code) {
+  for (int row = 0; row < RowCount; ++row) {
+    if (CodeOf(row) == code) return row;
+  }
+  return -1;
+}
+
+// "-j, --jobs N" / "--templates DIR"
+std::string Synopsis(const OptionRow& row) {
+  std::string text = row.Short != 0 ? std::string("-") + row.Short + ", --" : std::string("--");
+  text += row.Long;
+  if (row.Value != nullptr) text += std::string(" ") + row.Value;
+  return text;
+}
+
+const char* const HelpHead =
     "usage: zerdali-read [OPTION]... FILE...\n"
+    "       zerdali-read [OPTION]... --files-from LIST [FILE]...\n"
     "       zerdali-read [--templates DIR] --json-templates\n"
     "\n"
     "Reads the capital letters A-Z of each BMP FILE (\"-\" is standard input) and\n"
     "prints one line of text per file, exactly as the window's read button would\n"
     "produce it, in the order the files were given.\n"
+    "\n";
+
+const char* const HelpTail =
     "\n"
-    "  --templates DIR   load arial36_0.bmp .. arial36_25.bmp from DIR\n"
-    "  --json            print one JSON object per file and line instead:\n"
-    "                    {\"file\",\"width\",\"height\",\"label_count\",\"average_width\",\n"
-    "                     \"boxes\":[[MinX,MinY,MaxX,MaxY,OrderKey],...] in reading order,\n"
-    "                     \"features\":[[phi1..phi7],...] per component (floats %.9g),\n"
-    "                     \"text\"}, or {\"file\",\"error\"} for a file that failed\n"
-    "  --hocr            print one hOCR (XHTML) document for the whole run: a page\n"
-    "                    per file read, a line per reading-order line, a word per\n"
-    "                    word, each letter's box and confidence; bbox x1 y1 are one\n"
-    "                    past the last column and row; confidence (x_wconf, x_confs,\n"
-    "                    x_conf) = 100 * 0.001 / (0.001 + d), d the distance to the\n"
-    "                    nearest template (x_dist)\n"
-    "  --annotate DIR    also write DIR/NAME.annotated.bmp per page read (NAME: the\n"
-    "                    file's name without extension, \"stdin\" for -): the page\n"
-    "                    with each mark's box and the letter read for it, green\n"
-    "                    for confidence 50 and up, orange from 20, red below\n"
-    "  -j, --jobs N      read in N worker processes (default: one per core, at\n"
-    "                    most 256); the output is the same as with -j 1\n"
-    "  --verbose         say on stderr which templates folder is used and why\n"
-    "  --json-templates  print the template size and the 26 templates' invariants\n"
-    "                    (A..Z) as one JSON object, or {\"error\"}\n"
-    "  --version         print the version\n"
-    "  --help            this text\n"
-    "\n"
+    "Options take their value as \"--opt VALUE\" or \"--opt=VALUE\".\n"
     "Templates: the first of --templates DIR, the environment variable\n"
     "ZERDALI_TEMPLATES, the current directory when it holds arial36_0.bmp, and\n"
     "the templates installed with this program.\n"
@@ -46,59 +126,82 @@ const char* const HelpText =
     "On a terminal, a progress line on stderr while several files are read.\n"
     "Exit status: 0 every file read, 1 some file or the templates failed, 2 bad usage.\n";
 
-bool ParseJobs(std::string_view text, int& jobs) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-  return error == std::errc() && end == text.data() + text.size() && jobs >= 1 && jobs <= MaxJobs;
-}
-
 bool Fail(const std::string& reason) {
   std::fprintf(stderr, "zerdali-read: %s\n", reason.c_str());
   return false;
 }
 
+// The option as it was written: the long word getopt just passed, or the
+// short letter it stopped at.
+std::string WrittenOption(char** argv, int code) {
+  const char* word = optind > 0 ? argv[optind - 1] : "";
+  if (std::string_view(word).substr(0, 2) == "--") return word;
+  const int row = RowOf(code);
+  const char letter = row >= 0 ? OptionRows[row].Short : static_cast<char>(code);
+  return std::string("-") + letter;
+}
+
+// Why getopt refused a word: a value given to an option that takes none, an
+// abbreviation that fits several options, or no such option.
+std::string Refusal(const std::string& written) {
+  if (written.substr(0, 2) != "--") return "unknown option " + written;
+  const std::string name = written.substr(2, written.find('=') - 2);
+  int matches = 0;
+  for (const OptionRow& row : OptionRows) {
+    if (name == row.Long && written.find('=') != std::string::npos) return "--" + name + " takes no value";
+    if (std::string_view(row.Long).substr(0, name.size()) == name) ++matches;
+  }
+  return (matches > 1 ? "ambiguous option " : "unknown option ") + written;
+}
+
 }  // namespace
 
 bool ParseReaderOptions(int argc, char** argv, ReaderOptions& options) {
-  bool onlyFiles = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string word = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (onlyFiles || word.empty() || word[0] != '-' || word == "-") {
-      options.Files.push_back(word);
-    } else if (word == "--") {
-      onlyFiles = true;
-    } else if (word == "--help") {
-      options.Help = true;
-    } else if (word == "--version") {
-      options.Version = true;
-    } else if (word == "--verbose") {
-      options.Verbose = true;
-    } else if (word == "--json" || word == "--hocr") {
-      const OutputFormat format = word == "--json" ? OutputFormat::Json : OutputFormat::Hocr;
-      if (options.Format != OutputFormat::Text && options.Format != format) {
-        return Fail("--json and --hocr exclude each other");
-      }
-      options.Format = format;
-    } else if (word == "--json-templates") {
-      options.JsonTemplates = true;
-    } else if (word == "--templates" && hasValue) {
-      options.TemplateDirectory = argv[++i];
-    } else if (word == "--annotate" && hasValue) {
-      options.AnnotateDirectory = argv[++i];
-      if (options.AnnotateDirectory.empty()) return Fail("--annotate needs a folder");
-    } else if ((word == "-j" || word == "--jobs") && hasValue) {
-      if (!ParseJobs(argv[++i], options.Jobs)) return Fail("bad job count " + std::string(argv[i]));
-    } else if (word.size() > 2 && word.compare(0, 2, "-j") == 0) {
-      if (!ParseJobs(std::string_view(word).substr(2), options.Jobs)) return Fail("bad job count " + word.substr(2));
-    } else {
-      return Fail("bad option " + word);
+  std::string shortOptions = ":";  // ':' first: a missing value is told apart from an unknown option
+  option longOptions[RowCount + 1] = {};
+  for (int row = 0; row < RowCount; ++row) {
+    const OptionRow& r = OptionRows[row];
+    if (r.Short != 0) shortOptions += std::string(1, r.Short) + (r.Value != nullptr ? ":" : "");
+    longOptions[row] = {r.Long, r.Value != nullptr ? required_argument : no_argument, nullptr, CodeOf(row)};
+  }
+  opterr = 0;  // the messages are ours
+  optind = 0;  // 0, not 1: getopt starts afresh, so a second parse works too
+  for (;;) {  // each turn consumes at least one word of argv, so it ends
+    const int code = getopt_long(argc, argv, shortOptions.c_str(), longOptions, nullptr);
+    if (code == -1) break;
+    if (code == ':') {
+      const int row = RowOf(optopt);
+      return Fail(WrittenOption(argv, optopt) + " needs a value: " + (row >= 0 ? OptionRows[row].Value : "?"));
     }
+    if (code == '?') return Fail(Refusal(WrittenOption(argv, optopt)));
+    const int row = RowOf(code);
+    if (row < 0) return Fail("unknown option " + WrittenOption(argv, code));
+    const std::string refused = OptionRows[row].Apply(options, optarg);
+    if (!refused.empty()) return Fail(refused);
   }
+  for (int i = optind; i < argc; ++i) options.Files.emplace_back(argv[i]);
   if (options.Help || options.Version) return true;
-  if (options.JsonTemplates ? !options.Files.empty() : options.Files.empty()) {
-    return Fail(options.JsonTemplates ? "--json-templates takes no FILE" : "no FILE given");
+  if (options.NulSeparated && options.FilesFrom.empty()) return Fail("-0 needs --files-from");
+  if (options.JsonTemplates) {
+    if (!options.Files.empty() || !options.FilesFrom.empty()) return Fail("--json-templates takes no FILE");
+    return true;
   }
+  if (options.Files.empty() && options.FilesFrom.empty()) return Fail("no FILE given");
   return true;
 }
 
-std::string ReaderHelp(const std::string& templatesLine) { return HelpText + templatesLine + "\n"; }
+std::string ReaderHelp(const std::string& templatesLine) {
+  constexpr std::size_t HelpColumn = 21;
+  std::string text = HelpHead;
+  for (const OptionRow& row : OptionRows) {
+    std::string line = "  " + Synopsis(row);
+    line += line.size() + 1 < HelpColumn ? std::string(HelpColumn - line.size(), ' ') : std::string("\n") +
+                                                                                          std::string(HelpColumn, ' ');
+    for (const char* c = row.Help; *c != '\0'; ++c) {
+      line += *c;
+      if (*c == '\n') line += std::string(HelpColumn, ' ');
+    }
+    text += line + "\n";
+  }
+  return text + HelpTail + templatesLine + "\n";
+}

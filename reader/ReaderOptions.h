@@ -10,6 +10,9 @@ struct ReaderOptions {
   std::string TemplateDirectory;  // --templates; empty: the look-up order decides
   OutputFormat Format = OutputFormat::Text;
   std::string AnnotateDirectory;  // --annotate; empty: no pictures
+  std::string OutputDirectory;    // --output-dir; empty: everything on stdout
+  std::string FilesFrom;          // --files-from; empty: none, "-": standard input
+  bool NulSeparated = false;      // -0: the list's names end in NUL, not newline
   int Jobs = 0;                   // -j; 0: one per core
   bool Verbose = false;
   bool JsonTemplates = false;
@@ -22,9 +25,12 @@ struct ReaderOptions {
 inline constexpr int MaxJobs = 256;
 
 // ParseReaderOptions(argc, argv, options)
-// False on bad usage, with the reason on stderr ("zerdali-read: ...").
-// --help and --version need nothing else; otherwise FILEs are required,
-// except with --json-templates, which takes none. "--" ends the options.
+// getopt_long over argv (which it may reorder): options and FILEs in any
+// order, "--opt=value" or "--opt value", "--" ends the options. False on bad
+// usage, with the reason on stderr ("zerdali-read: ..."), naming the option
+// and, when one is missing, its value. --help and --version need nothing
+// else; otherwise FILEs or --files-from are required, except with
+// --json-templates, which takes neither.
 bool ParseReaderOptions(int argc, char** argv, ReaderOptions& options);
 
 // ReaderHelp(templatesLine): the --help text, templatesLine as its epilogue.

@@ -16,6 +16,7 @@
 
 #include "platform/Exception.h"
 #include "recognition/Recognition.h"
+#include "reader/FileList.h"
 #include "reader/FileReading.h"
 #include "reader/Hocr.h"
 #include "reader/ReaderOptions.h"
@@ -23,6 +24,7 @@
 #include "reader/TerminalProgress.h"
 #include "reader/Workers.h"
 #include "reader/Json.h"
+#include "reader/PageLoad.h"
 
 #ifndef ZERDALI_VERSION
 #error "ZERDALI_VERSION: the project version"
@@ -89,6 +91,11 @@ int main(int argc, char** argv) {
     std::fputs("Try 'zerdali-read --help'.\n", stderr);
     return ExitBadUsage;
   }
+  if (options.FilesFrom == StdinName && std::count(options.Files.begin(), options.Files.end(), StdinName) > 0) {
+    std::fputs("zerdali-read: standard input cannot be both the file list and a page\nTry 'zerdali-read --help'.\n",
+               stderr);
+    return ExitBadUsage;
+  }
   if (options.Version) {
     std::puts("zerdali-read " ZERDALI_VERSION);
     return ExitAllRead;
@@ -110,6 +117,13 @@ int main(int argc, char** argv) {
   if (options.JsonTemplates) {
     Print(TemplatesJson() + "\n", stdout);
     return ExitAllRead;
+  }
+  if (!options.FilesFrom.empty()) {
+    std::string error;
+    if (!ReadFileList(options.FilesFrom, options.NulSeparated, options.Files, error)) {
+      std::fprintf(stderr, "zerdali-read: %s\n", error.c_str());
+      return ExitSomeFailed;
+    }
   }
   return ReadFiles(options);
 }

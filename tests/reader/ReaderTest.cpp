@@ -106,21 +106,81 @@ TEST_F(Reader, TemplatesThatDoNotLoadEndTheRun) {
   EXPECT_EQ(run.out, "");
 }
 
-TEST_F(Reader, BadUsageExitsWithTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {}, {"--bogus", "page.bmp"}, {"--templates"}, {"--json-templates", "page.bmp"}, {"--json"}};
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args.empty() ? "no arguments" : args.front());
-    const Outcome run = Read(args);
+TEST_F(Reader, BadUsageExitsWithTwoAndSaysWhy) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;  // the first line on stderr
+  };
+  const std::vector<Case> cases = {
+      {{}, "no FILE given"},
+      {{"--json"}, "no FILE given"},
+      {{"--bogus", "page.bmp"}, "unknown option --bogus"},
+      {{"page.bmp", "-x"}, "unknown option -x"},
+      {{"--j", "page.bmp"}, "ambiguous option --j"},
+      {{"--json=yes", "page.bmp"}, "--json takes no value"},
+      {{"--templates"}, "--templates needs a value: DIR"},
+      {{"page.bmp", "--jobs"}, "--jobs needs a value: N"},
+      {{"page.bmp", "-j"}, "-j needs a value: N"},
+      {{"--json-templates", "page.bmp"}, "--json-templates takes no FILE"},
+      {{"-0", "page.bmp"}, "-0 needs --files-from"},
+      {{"--files-from=-", "-"}, "standard input cannot be both the file list and a page"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const Outcome run = Read(c.args);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err.find("--help"), std::string::npos);  // points to the help
+    EXPECT_EQ(run.err, "zerdali-read: " + c.reason + "\nTry 'zerdali-read --help'.\n");
   }
-  const Outcome help = Read({"--help"});
-  EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--templates DIR", "--json ", "--json-templates", "Exit status"}) {
-    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  for (const char* help : {"--help", "-h"}) {
+    const Outcome run = Read({help});
+    EXPECT_EQ(run.status, 0);
+    for (const char* option : {"--templates DIR", "--json ", "--json-templates", "-j, --jobs N", "Exit status"}) {
+      EXPECT_NE(run.out.find(option), std::string::npos) << option;
+    }
   }
+}
+
+// Values after "=" or in the next word, options before or after the files.
+TEST_F(Reader, OptionsTakeTheirValueEitherWay) {
+  const std::string word = Source + "/samples/word.bmp";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--templates=" + Templates, "--jobs=2", word, word},
+           {word, "--templates", Templates, word, "-j2"},
+           {"-j", "2", word, "--templates", Templates, "--", word}}) {
+    SCOPED_TRACE(args.front());
+    const Outcome run = Read(args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, Slurp(Source + "/samples/word.txt") + Slurp(Source + "/samples/word.txt"));
+  }
+}
+
+// The list's names come after the command line's, in the list's order, by
+// line or by NUL; a name that fails is reported like any FILE.
+TEST_F(Reader, FilesFromAListOrStandardInput) {
+  const std::string samples = Source + "/samples/";
+  const std::string expected = Slurp(samples + "word.txt") + Slurp(samples + "paragraph.txt") + Slurp(samples + "word.txt");
+  const fs::path lines = scratch_ / "lines.txt";
+  std::ofstream(lines) << samples << "paragraph.bmp\n\nno such.bmp\n" << samples << "word.bmp";
+  const Outcome byLine = Read({"--templates", Templates, "--files-from", lines.string(), samples + "word.bmp"});
+  EXPECT_EQ(byLine.status, 1);
+  EXPECT_EQ(byLine.err, "no such.bmp: Cannot open file no such.bmp\n");
+  EXPECT_EQ(byLine.out, expected);
+
+  const fs::path nul = scratch_ / "nul.txt";
+  std::ofstream(nul, std::ios::binary) << samples << "paragraph.bmp" << '\0' << samples << "word.bmp" << '\0';
+  Launch fromStdin;
+  fromStdin.input = nul.string();
+  const Outcome byNul = Run(fromStdin, {"--templates", Templates, "-0", "--files-from=-", samples + "word.bmp"});
+  EXPECT_EQ(byNul.status, 0);
+  EXPECT_EQ(byNul.err, "");
+  EXPECT_EQ(byNul.out, expected);
+
+  const Outcome missing = Read({"--templates", Templates, "--files-from", (scratch_ / "none").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "zerdali-read: cannot open file list " + (scratch_ / "none").string() +
+                             ": No such file or directory\n");
 }
 
 // Each rule of the look-up order once, each run set up so that the rule
