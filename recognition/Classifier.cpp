@@ -15,15 +15,6 @@ namespace {
 constexpr float NoDistance = 1e10f;  // exact in float
 constexpr Extended OneSeventh = 1.0L / 7.0L;
 
-// Space before component k >= 2: a new line (negative gap) or a gap wider
-// than half the average width, with the half not truncated: 2 gap > width.
-bool SpaceBefore(std::int32_t k) {
-  const auto& boxes = Workspace.BoxTable;
-  const std::int64_t gap = static_cast<std::int64_t>(boxes[static_cast<std::size_t>(k)].MinX) -
-                           boxes[static_cast<std::size_t>(k - 1)].MaxX;
-  return gap < 0 || 2 * gap > static_cast<std::int64_t>(Workspace.AverageWidth);
-}
-
 // The distance between the current component and one template; the
 // accumulator is the workspace's float, rounded at every store.
 float TemplateDistance(const HuFeatures& features, const HuFeatures& reference) {
@@ -55,6 +46,14 @@ std::uint8_t NearestTemplate(const HuFeatures& features, std::uint8_t chosen) {
 }
 
 }  // namespace
+
+// The half of the average width is not truncated: 2 gap > width.
+bool SpaceBefore(std::int32_t k) {
+  const auto& boxes = Workspace.BoxTable;
+  const std::int64_t gap = static_cast<std::int64_t>(boxes[static_cast<std::size_t>(k)].MinX) -
+                           boxes[static_cast<std::size_t>(k - 1)].MaxX;
+  return gap < 0 || 2 * gap > static_cast<std::int64_t>(Workspace.AverageWidth);
+}
 
 void ClassifyComponents(ReadProgress& progress, ComponentFeaturesObserver* observer) {
   const std::int32_t last = Workspace.LabelCount - 1;

@@ -49,6 +49,11 @@ class ComponentFeaturesObserver {
   ~ComponentFeaturesObserver() = default;
 };
 
+// SpaceBefore(k)
+// Whether a space goes before component k >= 2: a new line (negative gap)
+// or a gap wider than half the average width.
+bool SpaceBefore(std::int32_t k);
+
 // ClassifyComponents(progress, observer)
 // Progress range 1 .. LabelCount-1 then position 0; empties ResultText,
 // then for each component in reading order: its invariants, position k,
