@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 struct GlyphRenderer::Handles {
   FT_Library library = nullptr;
@@ -89,16 +90,24 @@ GlyphBitmap PlusFilter(const GlyphBitmap& glyph, bool any) {
 
 }  // namespace
 
-GlyphRenderer::GlyphRenderer(const std::string& fontPath) : handles_(new Handles) {
+GlyphRenderer::GlyphRenderer(const std::string& fontPath, int faceIndex) : handles_(new Handles) {
   if (FT_Init_FreeType(&handles_->library) != 0) {
     delete handles_;
     throw std::runtime_error("FreeType does not start");
   }
-  if (FT_New_Face(handles_->library, fontPath.c_str(), 0, &handles_->face) != 0) {
+  if (FT_New_Face(handles_->library, fontPath.c_str(), faceIndex, &handles_->face) != 0) {
     FT_Done_FreeType(handles_->library);
     delete handles_;
-    throw std::runtime_error("cannot open font " + fontPath);
+    throw std::runtime_error("cannot open font " + fontPath +
+                             (faceIndex != 0 ? " (face " + std::to_string(faceIndex) + ")" : std::string()));
   }
+}
+
+std::string GlyphRenderer::FaceName() const {
+  std::string name = handles_->face->family_name != nullptr ? handles_->face->family_name : "";
+  const std::string style = handles_->face->style_name != nullptr ? handles_->face->style_name : "";
+  if (!style.empty() && style != "Regular" && style != "Book" && style != "Roman") name += " " + style;
+  return name;
 }
 
 GlyphRenderer::~GlyphRenderer() {

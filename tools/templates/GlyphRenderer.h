@@ -24,12 +24,17 @@ struct GlyphBitmap {
 
 class GlyphRenderer {
  public:
-  // GlyphRenderer(fontPath): std::runtime_error naming the file when
+  // GlyphRenderer(fontPath, faceIndex): face faceIndex of the file (a
+  // collection holds several); std::runtime_error naming the file when
   // FreeType cannot open it.
-  explicit GlyphRenderer(const std::string& fontPath);
+  explicit GlyphRenderer(const std::string& fontPath, int faceIndex = 0);
   ~GlyphRenderer();
   GlyphRenderer(const GlyphRenderer&) = delete;
   GlyphRenderer& operator=(const GlyphRenderer&) = delete;
+
+  // FaceName(): family and style ("DejaVu Sans Bold"); a regular style
+  // adds nothing.
+  std::string FaceName() const;
 
   // Render(request): the glyph as that renderer draws it, the phase,
   // emboldening and 1-pixel dilation/erosion applied, cut to its ink.

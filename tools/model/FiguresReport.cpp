@@ -1,0 +1,88 @@
+#include "tools/model/FiguresReport.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string Percent(double share) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %%", 100.0 * share);
+  return text;
+}
+
+// The kind with the lowest share, and that share.
+std::pair<int, double> WorstKind(const ByKind& tally) {
+  int worst = -1;
+  for (int k = 0; k < RendererKindCount; ++k) {
+    if (tally.Kinds[static_cast<std::size_t>(k)].Total == 0) continue;
+    if (worst < 0 || tally.Kinds[static_cast<std::size_t>(k)].Share() < tally.Kinds[static_cast<std::size_t>(worst)].Share()) worst = k;
+  }
+  return {worst, worst < 0 ? 0.0 : tally.Kinds[static_cast<std::size_t>(worst)].Share()};
+}
+
+void Add(ByKind& into, const ByKind& from) {
+  for (std::size_t k = 0; k < into.Kinds.size(); ++k) {
+    into.Kinds[k].Right += from.Kinds[k].Right;
+    into.Kinds[k].Total += from.Kinds[k].Total;
+  }
+}
+
+}  // namespace
+
+std::string FaceLine(const std::string& name, const FaceFigures& figures) {
+  const auto [kind, kindShare] = WorstKind(figures.Overall);
+  int worstSize = 0;
+  double sizeShare = 2;
+  for (const auto& [size, tally] : figures.BySize) {
+    if (size >= 32 && tally.Balanced() < sizeShare) {
+      sizeShare = tally.Balanced();
+      worstSize = size;
+    }
+  }
+  std::string line = name + ": " + Percent(figures.Overall.Balanced());
+  if (kind >= 0) line += " (worst kind " + Percent(kindShare) + " " + RendererKindName(static_cast<RendererKind>(kind));
+  if (worstSize > 0) line += ", worst size from 32 px " + Percent(sizeShare) + " at " + std::to_string(worstSize) + " px";
+  return line + (kind >= 0 ? ")" : "");
+}
+
+std::string MarkdownTables(const NamedFigures& faces) {
+  std::string out = "| face | kinds alike | worst kind | worst size from 32 px |";
+  for (int k = 0; k < RendererKindCount; ++k) out += std::string(" ") + RendererKindName(static_cast<RendererKind>(k)) + " |";
+  out += "\n| --- | --- | --- | --- |";
+  for (int k = 0; k < RendererKindCount; ++k) out += " --- |";
+  out += "\n";
+  ByKind all;
+  std::map<int, ByKind> sizes;
+  std::array<ByKind, 26> letters{};
+  for (const auto& [name, figures] : faces) {
+    const auto [kind, kindShare] = WorstKind(figures.Overall);
+    double sizeShare = 2;
+    int worstSize = 0;
+    for (const auto& [size, tally] : figures.BySize) {
+      Add(sizes[size], tally);
+      if (size >= 32 && tally.Balanced() < sizeShare) {
+        sizeShare = tally.Balanced();
+        worstSize = size;
+      }
+    }
+    for (std::size_t l = 0; l < 26; ++l) Add(letters[l], figures.ByLetter[l]);
+    Add(all, figures.Overall);
+    out += "| " + name + " | " + Percent(figures.Overall.Balanced()) + " | " +
+           (kind >= 0 ? Percent(kindShare) + " " + RendererKindName(static_cast<RendererKind>(kind)) : "") + " | " +
+           (worstSize > 0 ? Percent(sizeShare) + " at " + std::to_string(worstSize) + " px" : "") + " |";
+    for (const Count& count : figures.Overall.Kinds) out += " " + (count.Total > 0 ? Percent(count.Share()) : "") + " |";
+    out += "\n";
+  }
+  out += "\nEvery face together, kinds alike: " + Percent(all.Balanced()) + "; by kind:";
+  for (int k = 0; k < RendererKindCount; ++k) {
+    out += std::string(" ") + RendererKindName(static_cast<RendererKind>(k)) + " " + Percent(all.Kinds[static_cast<std::size_t>(k)].Share()) + (k + 1 < RendererKindCount ? "," : ".");
+  }
+  out += "\n\n| size | kinds alike |\n| --- | --- |\n";
+  for (const auto& [size, tally] : sizes) out += "| " + std::to_string(size) + " px | " + Percent(tally.Balanced()) + " |\n";
+  out += "\n| letter | kinds alike | letter | kinds alike |\n| --- | --- | --- | --- |\n";
+  for (std::size_t l = 0; l < 13; ++l) {
+    out += "| " + std::string(1, static_cast<char>('A' + l)) + " | " + Percent(letters[l].Balanced()) + " | " +
+           std::string(1, static_cast<char>('A' + l + 13)) + " | " + Percent(letters[l + 13].Balanced()) + " |\n";
+  }
+  return out;
+}
