@@ -3,6 +3,8 @@
 #include "reader/FileReading.h"
 
 #include <exception>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/ReadProgress.h"
@@ -13,6 +15,7 @@
 #include "reader/Hocr.h"
 #include "reader/PageLoad.h"
 #include "reader/PageReading.h"
+#include "reader/PageReport.h"
 #include "reader/Json.h"
 
 namespace {
@@ -39,31 +42,81 @@ FileOutcome FailedOutcome(const ReaderOptions& options, const std::string& file,
   return outcome;
 }
 
-FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file) {
+namespace {
+
+// PageName(file, page, pages): the file's name, with "[page]" (from 1)
+// for a page of a multi-page file.
+std::string PageName(const std::string& file, int page, int pages) {
+  return pages > 1 ? file + "[" + std::to_string(page + 1) + "]" : file;
+}
+
+// The read's page in the file's pixels, for the outputs that give boxes.
+PageReading InOriginalPixels(PageReading page, const PageGeometry& geometry) {
+  if (geometry.Identity()) return page;
+  page.Width = geometry.OriginalWidth;
+  page.Height = geometry.OriginalHeight;
+  for (ComponentReading& component : page.Components) component.Box = ToOriginalBox(geometry, component.Box);
+  return page;
+}
+
+void Append(FileOutcome& outcome, const FileOutcome& page) {
+  outcome.Out += page.Out;
+  outcome.Err += page.Err;
+  outcome.Failed = outcome.Failed || page.Failed;
+}
+
+FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const PageFile& pages, int page,
+                        int pageCount, const std::string& file) {
+  const std::string name = PageName(file, page, pageCount);
   FeatureCollector collector;
   FileOutcome outcome;
+  PreparedPage prepared;
   try {
-    LoadPage(file);
+    prepared = pages.Load(page, options.Page);
     HeadlessProgress progress;
     SegmentWorkImage(progress);
     ClassifyComponents(progress, &collector);
   } catch (const std::exception& error) {
     // Exception carries the program's own message; anything else (out of
     // memory for a huge page, say) is reported the same way.
-    return FailedOutcome(options, file, error.what());
+    return FailedOutcome(options, name, error.what());
   }
+  const std::string report = PageReportText(prepared);
+  if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
   try {
     const bool needsPage = options.Format == OutputFormat::Hocr || !options.AnnotateDirectory.empty();
-    const PageReading page = needsPage ? CollectPageReading(collector.Features()) : PageReading{};
+    const PageReading read = needsPage ? CollectPageReading(collector.Features()) : PageReading{};
     switch (options.Format) {
       case OutputFormat::Text: outcome.Out = Workspace.ResultText + "\n"; break;
-      case OutputFormat::Json: outcome.Out = ReadResultJson(file, collector.Features()) + "\n"; break;
-      case OutputFormat::Hocr: outcome.Out = HocrPage(file, static_cast<int>(index), page); break;
+      case OutputFormat::Json: outcome.Out = ReadResultJson(name, collector.Features(), &prepared) + "\n"; break;
+      case OutputFormat::Hocr:
+        outcome.Out = HocrPage(name, static_cast<int>(index), InOriginalPixels(read, prepared.Geometry),
+                               pageCount > 1 ? page + 1 : 0, report);
+        break;
     }
-    if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, file, page);
+    // The picture shows the page the read saw, black and white and straight.
+    if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, name, read);
   } catch (const std::exception& error) {
-    outcome.Err = file + ": " + error.what() + "\n";
+    outcome.Err += name + ": " + error.what() + "\n";
     outcome.Failed = true;
+  }
+  return outcome;
+}
+
+}  // namespace
+
+FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file) {
+  FileOutcome outcome;
+  int pageCount = 0;
+  std::optional<PageFile> pages;
+  try {
+    pages.emplace(file);
+    pageCount = pages->PageCount();
+  } catch (const std::exception& error) {
+    return FailedOutcome(options, file, error.what());
+  }
+  for (int page = 0; page < pageCount; ++page) {
+    Append(outcome, ReadOnePage(options, index, *pages, page, pageCount, file));
   }
   return outcome;
 }

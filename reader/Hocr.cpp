@@ -65,7 +65,7 @@ std::string HocrString(std::string_view text) {
 }
 
 // Components [first, last) of one word.
-std::string HocrWord(const PageReading& page, std::size_t first, std::size_t last, int pageNumber,
+std::string HocrWord(const PageReading& page, std::size_t first, std::size_t last, const std::string& pageId,
                      int wordNumber) {
   Box bounds = ToBox(page.Components[first].Box);
   double weakest = 100.0;
@@ -83,7 +83,7 @@ std::string HocrWord(const PageReading& page, std::size_t first, std::size_t las
                Format("%.2f", confidence) + "; x_dist " + Format("%.9g", c.Distance) + "\">" + c.Letter +
                "</span>";
   }
-  return "<span class=\"ocrx_word\" id=\"word_" + std::to_string(pageNumber) + "_" + std::to_string(wordNumber) +
+  return "<span class=\"ocrx_word\" id=\"word_" + pageId + "_" + std::to_string(wordNumber) +
          "\" title=\"bbox " + BoxText(bounds) + "; x_wconf " + std::to_string(static_cast<int>(std::floor(weakest))) +
          "; x_bboxes " + boxes + "; x_confs " + confidences + "\">" + letters + "</span>";
 }
@@ -139,11 +139,14 @@ std::string HocrDocumentStart(std::string_view version) {
 
 std::string HocrDocumentEnd() { return " </body>\n</html>\n"; }
 
-std::string HocrPage(std::string_view file, int pageIndex, const PageReading& page) {
+std::string HocrPage(std::string_view file, int pageIndex, const PageReading& page, int subpage,
+                     std::string_view note) {
   const int pageNumber = pageIndex + 1;
-  std::string out = "  <div class=\"ocr_page\" id=\"page_" + std::to_string(pageNumber) + "\" title=\"image " +
+  const std::string id = std::to_string(pageNumber) + (subpage > 0 ? "_" + std::to_string(subpage) : "");
+  std::string out = "  <div class=\"ocr_page\" id=\"page_" + id + "\" title=\"image " +
                     HocrString(file) + "; bbox 0 0 " + std::to_string(page.Width) + " " +
-                    std::to_string(page.Height) + "; ppageno " + std::to_string(pageIndex) + "\">\n";
+                    std::to_string(page.Height) + "; ppageno " + std::to_string(pageIndex) +
+                    (note.empty() ? "" : "; x_zerdali_prepared " + XmlText(note)) + "\">\n";
   const std::vector<ComponentReading>& parts = page.Components;
   int lineNumber = 0, wordNumber = 0;
   for (std::size_t lineStart = 0; lineStart < parts.size();) {  // one line per turn
@@ -151,13 +154,13 @@ std::string HocrPage(std::string_view file, int pageIndex, const PageReading& pa
     while (lineEnd < parts.size() && parts[lineEnd].Line == parts[lineStart].Line) ++lineEnd;
     Box bounds = ToBox(parts[lineStart].Box);
     for (std::size_t i = lineStart; i < lineEnd; ++i) bounds = Union(bounds, ToBox(parts[i].Box));
-    out += "   <span class=\"ocr_line\" id=\"line_" + std::to_string(pageNumber) + "_" + std::to_string(++lineNumber) +
+    out += "   <span class=\"ocr_line\" id=\"line_" + id + "_" + std::to_string(++lineNumber) +
            "\" title=\"bbox " + BoxText(bounds) + "\">";
     for (std::size_t wordStart = lineStart; wordStart < lineEnd;) {  // one word per turn
       std::size_t wordEnd = wordStart + 1;
       while (wordEnd < lineEnd && !parts[wordEnd].StartsWord) ++wordEnd;
       if (wordStart > lineStart) out += ' ';
-      out += HocrWord(page, wordStart, wordEnd, pageNumber, ++wordNumber);
+      out += HocrWord(page, wordStart, wordEnd, id, ++wordNumber);
       wordStart = wordEnd;
     }
     out += "</span>\n";

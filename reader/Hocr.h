@@ -24,7 +24,11 @@ std::string HocrDocumentEnd();
 // per letter, x_confs each letter's confidence), and per letter one
 // ocrx_cinfo span (title: x_bboxes, x_conf, x_dist = the nearest
 // template's distance) holding the letter.
-std::string HocrPage(std::string_view file, int pageIndex, const PageReading& page);
+// A page of a multi-page file (subpage from 1) gets the id
+// page_<pageIndex + 1>_<subpage>; note, when not empty, is added to the
+// page's title as "x_zerdali_prepared <note>" (what was done to the page).
+std::string HocrPage(std::string_view file, int pageIndex, const PageReading& page, int subpage = 0,
+                     std::string_view note = {});
 
 // XmlText(text)
 // text for XML character data or a quoted attribute: & < > " ' as

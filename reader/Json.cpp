@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "reader/PageReport.h"
+
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (const char c : text) {
@@ -47,23 +49,28 @@ std::string BoxArray(const ComponentBox& box) {
 
 }  // namespace
 
-std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>& features) {
+std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>& features,
+                           const PreparedPage* prepared) {
+  const bool mapped = prepared && !prepared->Geometry.Identity();
   std::string out = "{\"file\":" + JsonString(file);
-  out += ",\"width\":" + std::to_string(Workspace.WorkImage->Width());
-  out += ",\"height\":" + std::to_string(Workspace.WorkImage->Height());
+  out += ",\"width\":" + std::to_string(mapped ? prepared->Geometry.OriginalWidth : Workspace.WorkImage->Width());
+  out += ",\"height\":" + std::to_string(mapped ? prepared->Geometry.OriginalHeight : Workspace.WorkImage->Height());
   out += ",\"label_count\":" + std::to_string(Workspace.LabelCount);
   out += ",\"average_width\":" + std::to_string(Workspace.AverageWidth);
   out += ",\"boxes\":[";
   for (std::int32_t k = 1; k < Workspace.LabelCount; ++k) {
     if (k > 1) out += ',';
-    out += BoxArray(Workspace.BoxTable[static_cast<std::size_t>(k)]);
+    const ComponentBox& box = Workspace.BoxTable[static_cast<std::size_t>(k)];
+    out += BoxArray(mapped ? ToOriginalBox(prepared->Geometry, box) : box);
   }
   out += "],\"features\":[";
   for (std::size_t i = 0; i < features.size(); ++i) {
     if (i > 0) out += ',';
     out += InvariantsArray(features[i]);
   }
-  out += "],\"text\":" + JsonString(Workspace.ResultText) + "}";
+  out += "]";
+  if (prepared) out += PageReportJson(*prepared);
+  out += ",\"text\":" + JsonString(Workspace.ResultText) + "}";
   return out;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Workspace.h"
+#include "reader/PagePreparation.h"
 
 // JsonString(text)
 // text as a JSON string literal: quotes and backslashes escaped, every
@@ -23,8 +24,11 @@ std::string JsonFloat(float value);
 // {"file":..,"width":..,"height":..,"label_count":..,"average_width":..,
 //  "boxes":[[MinX,MinY,MaxX,MaxY,OrderKey],..],"features":[[p1..p7],..],
 //  "text":..} from the workspace after a successful read; boxes are entries
-// 1 .. LabelCount-1 and features[i] belongs to component i + 1.
-std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>& features);
+// 1 .. LabelCount-1 and features[i] belongs to component i + 1. With
+// prepared, the size and the boxes are the file page's (PageGeometry) and
+// PageReportJson's members come before "text".
+std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>& features,
+                           const PreparedPage* prepared = nullptr);
 
 // ReadErrorJson(file, message): {"file":..,"error":..}.
 std::string ReadErrorJson(std::string_view file, std::string_view message);

@@ -65,6 +65,28 @@ const OptionRow OptionRows[] = {
      }},
     {"null", '0', nullptr, "names in the --files-from list end in NUL, not newline",
      [](ReaderOptions& o, const char*) { o.NulSeparated = true; return std::string(); }},
+    {"binarize", 0, "MODE",
+     "how a page that is not pure black and white is made so:\n"
+     "auto (default): halfway between the ink's and the\n"
+     "background's commonest grey levels as Otsu's method splits\n"
+     "them, the background's light evened out first where it\n"
+     "varies; pure black-and-white pages are read as they are;\n"
+     "otsu: Otsu's threshold; sauvola: a local threshold; N:\n"
+     "grey levels below N (1..255) are ink; none: every colour\n"
+     "as the window reads it (only pure white is background)",
+     [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--binarize", v); }},
+    {"invert", 0, nullptr, "the pages have light ink on a dark background",
+     [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--invert", v); }},
+    {"deskew", 0, "MODE",
+     "auto (default): turn a page that went through the\n"
+     "black-and-white step straight when it is turned by more\n"
+     "than 0.1 degrees; off: never. Boxes stay in the file's pixels",
+     [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--deskew", v); }},
+    {"fit", 0, nullptr,
+     "scale a page larger than 2000 x 2000 down to fit (area\n"
+     "averaging, then the black-and-white step); boxes in the\n"
+     "file's pixels",
+     [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--fit", v); }},
     {"jobs", 'j', "N",
      "read in N worker processes (default: one per core, at\n"
      "most 256); the output is the same as with -j 1",
@@ -111,9 +133,11 @@ const char* const HelpHead =
     "       zerdali-read [OPTION]... --files-from LIST [FILE]...\n"
     "       zerdali-read [--templates DIR] --json-templates\n"
     "\n"
-    "Reads the capital letters A-Z of each BMP FILE (\"-\" is standard input) and\n"
-    "prints one line of text per file, exactly as the window's read button would\n"
-    "produce it, in the order the files were given.\n"
+    "Reads the capital letters A-Z of each image FILE (\"-\" is standard input) and\n"
+    "prints one line of text per page, exactly as the window's read button would\n"
+    "produce it, in the order the files were given. BMP is read as the window\n"
+    "reads it; PNG, TIFF (every page, FILE[N] from 1), JPEG, PNM, GIF, WebP and\n"
+    "JPEG 2000 are told by their content.\n"
     "\n";
 
 const char* const HelpTail =

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "reader/PageOptions.h"
+
 enum class OutputFormat { Text, Json, Hocr };
 
 struct ReaderOptions {
@@ -18,6 +20,7 @@ struct ReaderOptions {
   bool JsonTemplates = false;
   bool Help = false;
   bool Version = false;
+  PageOptions Page;                // what may be done to a page before the read
   std::vector<std::string> Files;  // "-" is standard input
 };
 

@@ -17,6 +17,7 @@
 #include "platform/Exception.h"
 #include "recognition/Recognition.h"
 #include "reader/FileList.h"
+#include "reader/EncodedImage.h"
 #include "reader/FileReading.h"
 #include "reader/Hocr.h"
 #include "reader/ReaderOptions.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
                stderr);
     return ExitBadUsage;
   }
+  QuietImagingLibrary();
   if (options.Version) {
     std::puts("zerdali-read " ZERDALI_VERSION);
     return ExitAllRead;

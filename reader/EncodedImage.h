@@ -1,0 +1,51 @@
+// A whole image file in memory, decoded page by page with the imaging
+// library: every format the reader takes but BMP, which keeps the window's
+// own decoder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "reader/ImageFormat.h"
+#include "reader/PixHandle.h"
+
+// MaxPageSide: the widest and highest page the reader decodes at all; a
+// page's declared size is checked against it before any pixel is decoded.
+inline constexpr int MaxPageSide = 10000;
+
+// MaxEncodedBytes: the largest file the reader loads into memory (an
+// uncompressed 10000 x 10000 page of four bytes a pixel, with room to spare).
+inline constexpr std::size_t MaxEncodedBytes = std::size_t{512} * 1024 * 1024;
+
+class EncodedImage {
+ public:
+  // bytes: the whole file; format: DetectImageFormat's answer, not Bmp or
+  // Unknown.
+  EncodedImage(std::vector<std::uint8_t> bytes, ImageFormat format);
+
+  ImageFormat Format() const noexcept { return format_; }
+
+  // PageCount(): the pages of a multi-page TIFF, 1 for every other format.
+  // Throws InvalidImage when a TIFF's directory cannot be read.
+  int PageCount() const;
+
+  // DecodePage(index)
+  // Page index (from 0) as the library decodes it (any depth, maybe with a
+  // colour map). The declared size is checked first: a page wider or
+  // higher than MaxPageSide is refused with PageOverLimit before anything
+  // is decoded. Errors: InvalidImage (a header or the data unreadable).
+  PixHandle DecodePage(int index) const;
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  ImageFormat format_;
+};
+
+// The messages of a page that cannot be decoded.
+std::string InvalidImageMessage(ImageFormat format);
+std::string PageOverLimitMessage(int width, int height);
+
+// QuietImagingLibrary(): stops the library's own diagnostics on stderr, so
+// that a bad file gives only the reader's one line. Call once at start.
+void QuietImagingLibrary();

@@ -1,0 +1,44 @@
+// Everything the reader does to a page between decoding and the read:
+// transparency laid on white, --fit, the black-and-white step and turning
+// the page straight. The result goes into Workspace.WorkImage.
+#pragma once
+
+#include <string>
+
+#include "reader/BlackAndWhite.h"
+#include "reader/PageGeometry.h"
+#include "reader/PageOptions.h"
+#include "reader/PixHandle.h"
+
+struct PreparedPage {
+  PageGeometry Geometry;
+  BlackAndWhiteReport BlackAndWhite;  // Method "as-is" for a page read as decoded
+  bool SkewMeasured = false;
+  double SkewDegrees = 0.0;  // as found; the page was turned when Geometry.TurnedDegrees != 0
+
+  // Whether the read saw anything but the file's own pixels.
+  bool Changed() const { return BlackAndWhite.Method != "as-is" && BlackAndWhite.Method != "none"; }
+};
+
+// MinSkewDegrees: a page turned by less is read as it is.
+inline constexpr double MinSkewDegrees = 0.1;
+// MinSkewConfidence: the skew finder's confidence below which its angle
+// is not trusted (a page with too little text, say).
+inline constexpr double MinSkewConfidence = 3.0;
+
+// PreparePage(page, options)
+// The decoded page into Workspace.WorkImage as the read will see it.
+// Errors: MakeBlackAndWhite's; a page over MaxImageSide without --fit
+// (PageTooLargeMessage).
+PreparedPage PreparePage(Pix* page, const PageOptions& options);
+
+// PrepareBmpPage(options)
+// Workspace.WorkImage, decoded by the window's BMP decoder, stays exactly
+// as it is when the options leave it so (--binarize none, or auto on a
+// pure black-and-white page, within MaxImageSide); otherwise it goes
+// through PreparePage. A page over MaxImageSide without --fit keeps the
+// window's message.
+PreparedPage PrepareBmpPage(const PageOptions& options);
+
+// PageTooLargeMessage(width, height): names the read's limit and --fit.
+std::string PageTooLargeMessage(int width, int height);

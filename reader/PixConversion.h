@@ -1,0 +1,16 @@
+// Pages between the imaging library's images and the read's TBitmap.
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "reader/PixHandle.h"
+
+// CopyBinaryToBitmap(binary, bitmap): a 1-bit page, 1 = ink, as exactly
+// black on exactly white.
+void CopyBinaryToBitmap(Pix* binary, TBitmap& bitmap);
+
+// CopyColoursToBitmap(page, bitmap): any page with its colours unchanged
+// (a grey level g becomes the colour g, g, g).
+void CopyColoursToBitmap(Pix* page, TBitmap& bitmap);
+
+// BitmapToPix(bitmap): a 32-bit colour copy of bitmap.
+PixHandle BitmapToPix(const TBitmap& bitmap);
