@@ -16,7 +16,8 @@ struct BlackAndWhiteChoice {
 
 // How a page was made black and white, for the outputs.
 struct BlackAndWhiteReport {
-  std::string Method;  // "as-is", "none", "otsu", "background-otsu", "sauvola", "level"
+  // "as-is", "none", "midway", "background-midway" (auto), "otsu", "sauvola", "level"
+  std::string Method;
   int Threshold = -1;  // the grey level (ink below it); -1 where it varies over the page
 };
 
@@ -41,9 +42,10 @@ inline constexpr double MinOtsuSeparation = 0.5;
 // Mode None, or Auto on a page that is already only pure black and pure
 // white: nothing to do (Binary empty, Method "none" or "as-is"). Otherwise
 // the page goes to grey (luminance), inverted with choice.Invert, and:
-// Otsu: one threshold for the page; Sauvola: a local one; Level: the given
-// one; Auto: Otsu, after evening out the background's light when it
-// varies (BackgroundSpreadForAdaptive). Errors (Exception): a page whose
+// Otsu: Otsu's threshold for the page; Sauvola: a local one; Level: the
+// given one; Auto: MidwayThreshold of Otsu's split, after evening out the
+// background's light when it varies (BackgroundSpreadForAdaptive). Errors
+// (Exception): a page whose
 // ink would cover most of it (light ink on a dark page) without Invert;
 // a page whose levels do not split (MinOtsuSeparation) under Auto.
 BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice);
