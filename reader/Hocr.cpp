@@ -9,29 +9,9 @@
 #include <vector>
 
 #include "reader/Confidence.h"
+#include "reader/Utf8.h"
 
 namespace {
-
-constexpr const char* Replacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// Length of the well-formed UTF-8 sequence at text[at], or 0: no overlong
-// forms, no surrogates, nothing above U+10FFFF.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) return 1;
-  const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-  if (length == 0 || at + length > text.size()) return 0;
-  constexpr std::uint32_t Lowest[] = {0, 0, 0x80, 0x800, 0x10000};  // by length
-  std::uint32_t code = lead & (0x7Fu >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(at + i) & 0x3Fu);
-  }
-  const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  return code < Lowest[length] || code > 0x10FFFF || surrogate ? 0 : length;
-}
 
 struct Box {
   int X0, Y0, X1, Y1;  // x1, y1 one past the end
@@ -54,14 +34,67 @@ std::string Format(const char* pattern, double value) {
   return text;
 }
 
-// A quoted hOCR string property: backslash before " and \, then XML.
-std::string HocrString(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
+// Line bottoms are pixel edges: a letter whose last row is MaxY sits on the
+// edge MaxY + 1, as the boxes' x1 y1 are one past the end.
+struct Baseline {
+  double Slope = 0;
+  double Offset = 0;  // from the line box's bottom edge, at its left edge
+};
+
+// Least squares through the letters' bottom edges against their centres,
+// leaving out letters that hang below the line's usual bottom (a tail, a
+// stray mark) by more than an eighth of the usual letter height: the
+// middle values say where the line sits, so one tail cannot pull the fit.
+Baseline FitBaseline(const std::vector<ComponentReading>& parts, std::size_t first, std::size_t last, const Box& line) {
+  std::vector<int> bottoms, heights;
+  for (std::size_t i = first; i < last; ++i) {
+    bottoms.push_back(parts[i].Box.MaxY + 1);
+    heights.push_back(parts[i].Box.MaxY - parts[i].Box.MinY + 1);
   }
-  return XmlText(quoted + "\"");
+  // The lower middle: with two letters, the one that does not hang.
+  const auto lowerMiddle = [](std::vector<int> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>((values.size() - 1) / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+  };
+  const double usualBottom = lowerMiddle(bottoms);
+  const double allowance = std::max(1.0, lowerMiddle(heights) / 8.0);
+  double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+  for (std::size_t i = first; i < last; ++i) {
+    const double bottom = parts[i].Box.MaxY + 1;
+    if (bottom > usualBottom + allowance) continue;
+    const double x = (parts[i].Box.MinX + parts[i].Box.MaxX + 1) / 2.0 - line.X0;
+    const double y = bottom - line.Y1;
+    n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
+  }
+  Baseline fit;
+  const double spread = n * sxx - sx * sx;  // 0 for one letter or letters in one column
+  fit.Slope = spread > 0 ? (n * sxy - sx * sy) / spread : 0;
+  fit.Offset = n > 0 ? (sy - fit.Slope * sx) / n : 0;
+  return fit;
+}
+
+bool NeedsPercent(unsigned char byte) { return byte == '%' || byte == '"' || byte == ';' || byte < 0x20 || byte == 0x7F; }
+
+// The image property's quoted name. hOCR strings have no escapes, and a
+// ';' ends the property, so %, ", ;, control bytes and bytes that are not
+// UTF-8 are written as %XX, as in a URL: the name can be told back exactly.
+std::string ImageName(std::string_view file) {
+  std::string encoded;
+  for (std::size_t at = 0; at < file.size();) {  // each turn consumes at least one byte
+    const auto byte = static_cast<unsigned char>(file[at]);
+    const std::size_t length = NeedsPercent(byte) ? 0 : Utf8SequenceLength(file, at);
+    if (length == 0) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", byte);
+      encoded += hex;
+      ++at;
+    } else {
+      encoded.append(file.substr(at, length));
+      at += length;
+    }
+  }
+  return "&quot;" + XmlText(encoded) + "&quot;";
 }
 
 // Components [first, last) of one word.
@@ -79,13 +112,19 @@ std::string HocrWord(const PageReading& page, std::size_t first, std::size_t las
     const char* separator = i == first ? "" : " ";
     boxes += separator + BoxText(box);
     confidences += separator + Format("%.2f", confidence);
-    letters += "<span class=\"ocrx_cinfo\" title=\"x_bboxes " + BoxText(box) + "; x_conf " +
-               Format("%.2f", confidence) + "; x_dist " + Format("%.9g", c.Distance) + "\">" + c.Letter +
-               "</span>";
+    letters += "<span class=\"ocrx_cinfo\" title=\"x_bboxes " + BoxText(box) + "; x_confs " +
+               Format("%.2f", confidence) + "\">" + c.Letter + "</span>";
   }
   return "<span class=\"ocrx_word\" id=\"word_" + pageId + "_" + std::to_string(wordNumber) +
          "\" title=\"bbox " + BoxText(bounds) + "; x_wconf " + std::to_string(static_cast<int>(std::floor(weakest))) +
          "; x_bboxes " + boxes + "; x_confs " + confidences + "\">" + letters + "</span>";
+}
+
+// text inside an XML comment, which may hold no "--".
+std::string CommentText(std::string_view text) {
+  std::string out = XmlText(text);
+  for (std::size_t at = out.find("--"); at != std::string::npos; at = out.find("--", at)) out.replace(at, 2, "- ");
+  return out;
 }
 
 }  // namespace
@@ -105,13 +144,13 @@ std::string XmlText(std::string_view text) {
       default: break;
     }
     if (byte < 0x20 || byte == 0x7F) {
-      out += Replacement;
+      out += Utf8Replacement;
       ++at;
       continue;
     }
     const std::size_t length = Utf8SequenceLength(text, at);
     if (length == 0) {
-      out += Replacement;
+      out += Utf8Replacement;
       ++at;
     } else {
       out.append(text.substr(at, length));
@@ -121,7 +160,7 @@ std::string XmlText(std::string_view text) {
   return out;
 }
 
-std::string HocrDocumentStart(std::string_view version) {
+std::string HocrDocumentStart(std::string_view version, std::size_t pageCount) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"\n"
          "    \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
@@ -133,6 +172,12 @@ std::string HocrDocumentStart(std::string_view version) {
          XmlText(version) +
          "\" />\n"
          "  <meta name=\"ocr-capabilities\" content=\"ocr_page ocr_line ocrx_word ocrx_cinfo ocrp_wconf\" />\n"
+         // The templates are letters, not words of a language: undetermined.
+         "  <meta name=\"ocr-langs\" content=\"und\" />\n"
+         "  <meta name=\"ocr-scripts\" content=\"Latn\" />\n"
+         "  <meta name=\"ocr-number-of-pages\" content=\"" +
+         std::to_string(pageCount) +
+         "\" />\n"
          " </head>\n"
          " <body>\n";
 }
@@ -143,10 +188,14 @@ std::string HocrPage(std::string_view file, int pageIndex, const PageReading& pa
                      std::string_view note) {
   const int pageNumber = pageIndex + 1;
   const std::string id = std::to_string(pageNumber) + (subpage > 0 ? "_" + std::to_string(subpage) : "");
-  std::string out = "  <div class=\"ocr_page\" id=\"page_" + id + "\" title=\"image " +
-                    HocrString(file) + "; bbox 0 0 " + std::to_string(page.Width) + " " +
-                    std::to_string(page.Height) + "; ppageno " + std::to_string(pageIndex) +
-                    (note.empty() ? "" : "; x_zerdali_prepared " + XmlText(note)) + "\">\n";
+  // Standard input has no name a tool could open: no image property.
+  const std::string image = file == "-" ? "" : "image " + ImageName(file) + "; ";
+  std::string out = "  <div class=\"ocr_page\" id=\"page_" + id + "\" title=\"" + image + "bbox 0 0 " +
+                    std::to_string(page.Width) + " " + std::to_string(page.Height) + "; ppageno " +
+                    std::to_string(pageIndex) + "\">\n";
+  // What was done to the page, for a reader of the file: a title property
+  // of our own would make validators refuse the document.
+  if (!note.empty()) out += "   <!-- prepared: " + CommentText(note) + " -->\n";
   const std::vector<ComponentReading>& parts = page.Components;
   int lineNumber = 0, wordNumber = 0;
   for (std::size_t lineStart = 0; lineStart < parts.size();) {  // one line per turn
@@ -154,8 +203,10 @@ std::string HocrPage(std::string_view file, int pageIndex, const PageReading& pa
     while (lineEnd < parts.size() && parts[lineEnd].Line == parts[lineStart].Line) ++lineEnd;
     Box bounds = ToBox(parts[lineStart].Box);
     for (std::size_t i = lineStart; i < lineEnd; ++i) bounds = Union(bounds, ToBox(parts[i].Box));
-    out += "   <span class=\"ocr_line\" id=\"line_" + id + "_" + std::to_string(++lineNumber) +
-           "\" title=\"bbox " + BoxText(bounds) + "\">";
+    const Baseline baseline = FitBaseline(parts, lineStart, lineEnd, bounds);
+    out += "   <span class=\"ocr_line\" id=\"line_" + id + "_" + std::to_string(++lineNumber) + "\" title=\"bbox " +
+           BoxText(bounds) + "; baseline " + Format("%.4f", baseline.Slope + 0.0) + " " +
+           Format("%.1f", baseline.Offset + 0.0) + "\">";
     for (std::size_t wordStart = lineStart; wordStart < lineEnd;) {  // one word per turn
       std::size_t wordEnd = wordStart + 1;
       while (wordEnd < lineEnd && !parts[wordEnd].StartsWord) ++wordEnd;

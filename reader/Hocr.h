@@ -1,32 +1,41 @@
-// The reader's hOCR output: one XHTML document per run, one ocr_page per
-// page that was read. Coordinates are pixels with (0, 0) top left; every
+// The reader's hOCR output: one XHTML document per run on standard output,
+// or one per file with --output-dir; one ocr_page per page that was read. Coordinates are pixels with (0, 0) top left; every
 // bbox is "x0 y0 x1 y1" with x1, y1 one past the last column and row, as
 // the page's own "bbox 0 0 W H".
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "reader/PageReading.h"
 
-// HocrDocumentStart(version) / HocrDocumentEnd()
+// HocrDocumentStart(version, pageCount) / HocrDocumentEnd()
 // Everything before the first page and after the last: the XML
 // declaration, the XHTML 1.0 Transitional doctype, the head with the meta
-// tags ocr-system ("zerdali-read <version>") and ocr-capabilities.
-std::string HocrDocumentStart(std::string_view version);
+// tags ocr-system ("zerdali-read <version>"), ocr-capabilities, ocr-langs
+// ("und": the letters belong to no known language), ocr-scripts ("Latn")
+// and ocr-number-of-pages (pageCount: on standard output the files given,
+// as the head is written before any is read; a file that fails leaves its
+// page out, a multi-page file adds its pages).
+std::string HocrDocumentStart(std::string_view version, std::size_t pageCount);
 std::string HocrDocumentEnd();
 
 // HocrPage(file, pageIndex, page)
 // <div class="ocr_page" id="page_<pageIndex + 1>" title="image "<file>";
-// bbox 0 0 W H; ppageno <pageIndex>"> holding one ocr_line per reading-order
-// line, one ocrx_word per word as the space rule split them (title: bbox,
-// x_wconf = the weakest letter's confidence rounded down, x_bboxes one box
-// per letter, x_confs each letter's confidence), and per letter one
-// ocrx_cinfo span (title: x_bboxes, x_conf, x_dist = the nearest
-// template's distance) holding the letter.
+// bbox 0 0 W H; ppageno <pageIndex>"> (no image for "-"; in the name %, ",
+// ;, control bytes and bytes that are not UTF-8 are written %XX) holding
+// one ocr_line per reading-order line (title: bbox, baseline "slope
+// offset" fitted through its letters' bottom edges, from the line box's
+// bottom left corner), one ocrx_word per word as the space rule split them
+// (title: bbox, x_wconf = the weakest letter's confidence rounded down,
+// x_bboxes one box per letter, x_confs each letter's confidence), and per
+// letter one ocrx_cinfo span (title: x_bboxes, x_confs of that letter)
+// holding the letter. The distances behind the confidences are in --json.
 // A page of a multi-page file (subpage from 1) gets the id
-// page_<pageIndex + 1>_<subpage>; note, when not empty, is added to the
-// page's title as "x_zerdali_prepared <note>" (what was done to the page).
+// page_<pageIndex + 1>_<subpage>; note, when not empty, follows the page's
+// opening tag as an XML comment "prepared: <note>" (what was done to the
+// page): validators refuse title properties of an engine's own.
 std::string HocrPage(std::string_view file, int pageIndex, const PageReading& page, int subpage = 0,
                      std::string_view note = {});
 

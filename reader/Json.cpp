@@ -2,23 +2,32 @@
 // object shapes it prints (a read, a failed read, the template set).
 #include "reader/Json.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "reader/PageReport.h"
+#include "reader/Utf8.h"
 
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
-  for (const char c : text) {
+  for (std::size_t at = 0; at < text.size();) {  // each turn consumes at least one byte
+    const char c = text[at];
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
+      ++at;
     } else if (byte < 0x20) {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
       out += escaped;
+      ++at;
+    } else if (const std::size_t length = Utf8SequenceLength(text, at); length == 0) {
+      out += Utf8Replacement;  // JSON text is UTF-8: a stray byte cannot pass
+      ++at;
     } else {
-      out += c;  // UTF-8 and the rest pass through
+      out.append(text.substr(at, length));
+      at += length;
     }
   }
   out += '"';
@@ -26,9 +35,13 @@ std::string JsonString(std::string_view text) {
 }
 
 std::string JsonFloat(float value) {
+  if (!std::isfinite(value)) return "null";  // JSON has no NaN or infinity
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
-  return text;
+  std::string out = text;
+  // "%g" drops the point of a whole number; a strict reader would take 1 for an integer.
+  if (out.find_first_of(".e") == std::string::npos) out += ".0";
+  return out;
 }
 
 namespace {
@@ -55,6 +68,7 @@ std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>&
   std::string out = "{\"file\":" + JsonString(file);
   out += ",\"width\":" + std::to_string(mapped ? prepared->Geometry.OriginalWidth : Workspace.WorkImage->Width());
   out += ",\"height\":" + std::to_string(mapped ? prepared->Geometry.OriginalHeight : Workspace.WorkImage->Height());
+  out += ",\"components\":" + std::to_string(Workspace.LabelCount - 1);
   out += ",\"label_count\":" + std::to_string(Workspace.LabelCount);
   out += ",\"average_width\":" + std::to_string(Workspace.AverageWidth);
   out += ",\"boxes\":[";

@@ -37,8 +37,20 @@ def is_float_text(value):
 
 
 def run(reader, *args):
-    done = subprocess.run([reader, *args], capture_output=True, text=True, encoding="utf-8")
-    return done.returncode, done.stdout, done.stderr
+    """Output decoded as strict UTF-8: a byte that is not fails the test."""
+    done = subprocess.run([reader, *args], capture_output=True)
+    return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8", "replace")
+
+
+class FloatText(float):
+    """A number the JSON text wrote with a point or an exponent."""
+
+
+def strict_loads(line):
+    """json.loads that refuses NaN and Infinity and tells floats from integers."""
+    def refuse(name):
+        raise ValueError(f"{name} is not JSON")
+    return json.loads(line, parse_float=FloatText, parse_constant=refuse)
 
 
 def main():
@@ -63,11 +75,12 @@ def main():
         check(status == 0 and err == "", f"read failed: {status} {err!r}")
         lines = out.splitlines()
         check(len(lines) == 1, f"one line per file, got {len(lines)}")
-        result = json.loads(lines[0])
-        check(list(result) == ["file", "width", "height", "label_count", "average_width", "boxes",
+        result = strict_loads(lines[0])
+        check(list(result) == ["file", "width", "height", "components", "label_count", "average_width", "boxes",
                                "features", "text"], f"keys {list(result)}")
         check(result["file"] == page, "file as given")
         check((result["width"], result["height"]) == (40, 20), "size")
+        check(result["components"] == 3, f"components {result['components']}")
         check(result["label_count"] == 4, f"label_count {result['label_count']}")
         # Widths MaxX - MinX: 2, 3, 2; (2 + 3 + 2) / 3 = 2 with the remainder dropped.
         check(result["average_width"] == 2, f"average_width {result['average_width']}")
@@ -81,6 +94,7 @@ def main():
             check(abs(row[0] - phi1) <= 1e-7 * phi1, f"phi1 {row[0]} != {phi1}")
             check(all(value == 0 for value in row[2:]), f"phi3..phi7 {row[2:]}")
             check(all(is_float_text(value) for value in row), f"not %.9g floats {row}")
+            check(all(type(value) is FloatText for value in row), f"an invariant written as an integer {row}")
         # Gaps 25 - 5 = 20 and 2 - 28 < 0: both give a space.
         text = result["text"]
         check(len(text) == 5 and text[1] == " " and text[3] == " " and
@@ -90,14 +104,26 @@ def main():
         odd = os.path.join(scratch, 'no "such" \\ page\x01\u00e7.bmp')
         status, out, err = run(reader, "--templates", templates, "--json", odd, page)
         check(status == 1, f"status {status} for a missing file")
-        first, second = (json.loads(line) for line in out.splitlines())
-        check(first == {"file": odd, "error": "Cannot open file " + odd}, f"error object {first}")
+        first, second = (strict_loads(line) for line in out.splitlines())
+        check(first == {"file": odd, "error": "Cannot open file " + odd + ": No such file or directory"},
+              f"error object {first}")
         check("\\u0001" in out.splitlines()[0], "control character written as \\u0001")
         check(second["boxes"] == result["boxes"], "the next file is still read")
 
+        # A name that is not UTF-8 (Latin-1 bytes from an old disk): the
+        # line stays UTF-8, each stray byte U+FFFD, as in the hOCR.
+        latin1 = os.path.join(scratch.encode(), b"caf\xe9.bmp")
+        with open(page, "rb") as source, open(latin1, "wb") as copy:
+            copy.write(source.read())
+        done = subprocess.run([reader.encode(), b"--templates", templates.encode(), b"--json", latin1],
+                              capture_output=True)
+        named = strict_loads(done.stdout.decode("utf-8"))
+        check(done.returncode == 0 and named["file"] == os.path.join(scratch, "caf\ufffd.bmp"),
+              f"non-UTF-8 name {done.stdout[:80]!r}")
+
         # The template set: 26 rows of 7, size of template 0 from its header.
         status, out, err = run(reader, "--templates", templates, "--json-templates")
-        set_ = json.loads(out)
+        set_ = strict_loads(out)
         with open(os.path.join(templates, "arial36_0.bmp"), "rb") as f:
             width, height = struct.unpack_from("<ii", f.read(26), 18)
         check(status == 0, f"--json-templates status {status}")
@@ -106,8 +132,8 @@ def main():
               "26 templates with phi1 > 0")
 
         status, out, err = run(reader, "--templates", scratch, "--json-templates")
-        check(status == 1 and json.loads(out) == {"error": "Cannot open file arial36_0.bmp"},
-              f"template error object {out!r}")
+        missing = "Cannot open file " + os.path.join(scratch, "arial36_0.bmp") + ": No such file or directory"
+        check(status == 1 and strict_loads(out) == {"error": missing}, f"template error object {out!r}")
 
     for failure in failures:
         print("FAIL:", failure)

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """zerdali-read --hocr and --annotate, checked against what --json says
-about the same pages: the hOCR document parses as XML (xml.etree) and as
-HTML (html.parser) alike, its pages, lines, words, letter boxes and
-distances match the read; the annotated picture has the page's size, its
-coloured outlines are just outside the boxes, the letters are drawn above
-them, and nothing else of the page changed.
+about the same pages: the hOCR document keeps the format's rules
+(hocr_check), parses as XML (xml.etree) and as HTML (html.parser) alike,
+its pages, lines, baselines, words, letter boxes and confidences match the
+read, on standard output and as one document per page with --output-dir;
+the annotated picture has the page's size, its coloured outlines are just
+outside the boxes, the letters are drawn above them, and nothing else of
+the page changed.
 
 usage: page_formats_test.py ZERDALI_READ TEMPLATE_DIR SAMPLES_DIR
 """
@@ -19,6 +21,7 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+from hocr_check import hocr_problems
 from json_output_test import block, write_bmp
 
 XHTML = "{http://www.w3.org/1999/xhtml}"
@@ -49,34 +52,32 @@ def read_bmp24(path):
 
 
 def title_properties(title):
-    """hOCR title -> {name: [values]}; quoted strings keep ';' and take \\ escapes."""
-    properties, name, values, word, quoted, i = {}, None, [], "", False, 0
-    while i < len(title):
-        c = title[i]
-        if quoted:
-            if c == "\\" and i + 1 < len(title):
-                word, i = word + title[i + 1], i + 1
-            elif c == '"':
-                quoted = False
-            else:
-                word += c
-        elif c == '"':
-            quoted = True
-        elif c in " ;":
-            if word:
-                name, values = (word, []) if name is None else (name, values + [word])
-                word = ""
-            if c == ";":
-                properties[name] = values
-                name, values = None, []
-        else:
-            word += c
-        i += 1
-    if word:
-        name, values = (word, []) if name is None else (name, values + [word])
-    if name is not None:
-        properties[name] = values
+    """hOCR title -> {name: [values]}; a quoted string is one value, taken as it is."""
+    properties = {}
+    for part in title.split(";"):
+        name, _, value = part.strip().partition(" ")
+        if name:
+            properties[name] = [value.strip()[1:-1]] if value.strip().startswith('"') else value.split()
     return properties
+
+
+def image_name(name):
+    """The image property's spelling of a file name: %, ", ;, control bytes
+    and bytes that are not UTF-8 as %XX, the rest as it is."""
+    out, data = "", os.fsencode(name)
+    i = 0
+    while i < len(data):
+        for length in (1, 2, 3, 4):
+            try:
+                text = data[i:i + length].decode("utf-8")
+                break
+            except UnicodeDecodeError:
+                text = None
+        if text is None or text in '%";' or ord(text) < 0x20 or text == "\x7f":
+            out, i = out + "%%%02X" % data[i], i + 1
+        else:
+            out, i = out + text, i + length
+    return out
 
 
 def etree_elements(document):
@@ -162,13 +163,10 @@ def nearest_distance(features, templates):
                for row in templates)
 
 
-def xml_safe(name):
-    """The name as XML can carry it: control characters become U+FFFD."""
-    return "".join("\ufffd" if ord(c) < 0x20 or c == "\x7f" else c for c in name)
-
-
-def check_hocr(reader, templates, files, check):
+def check_hocr(reader, templates, files, check, document=None):
     status, document, err = run(reader, "--templates", templates, "--hocr", *files)
+    for problem in hocr_problems(document):
+        check(False, f"hOCR: {problem}")
     read = [json.loads(line) for line in run(reader, "--templates", templates, "--json", *files)[1].splitlines()]
     template_rows = json.loads(run(reader, "--templates", templates, "--json-templates")[1])["templates"]
     failed = [r for r in read if "error" in r]
@@ -185,7 +183,7 @@ def check_hocr(reader, templates, files, check):
     read_ok = [(index, r) for index, r in enumerate(read) if "error" not in r]
     check(len(pages) == len(read_ok), f"{len(pages)} pages for {len(read_ok)} files read")
     for (props, lines), (index, r) in zip(pages, read_ok):
-        check(props.get("image") == [xml_safe(r["file"])], f"image {props.get('image')} != {r['file']!r}")
+        check(props.get("image") == [image_name(r["file"])], f"image {props.get('image')} for {r['file']!r}")
         check(props.get("bbox") == ["0", "0", str(r["width"]), str(r["height"])], f"page bbox {props.get('bbox')}")
         check(props.get("ppageno") == [str(index)], f"ppageno {props.get('ppageno')} for file {index}")
         # Letter boxes in reading order: the read's boxes, x1 y1 one past the end.
@@ -196,18 +194,46 @@ def check_hocr(reader, templates, files, check):
         check(" ".join("".join(t for _, t in w) for _, w in words) == r["text"], f"words vs text {r['text']!r}")
         for word_props, word in words:
             boxes = [boxes_of(c["x_bboxes"])[0] for c, _ in word]
-            confs = [float(c["x_conf"][0]) for c, _ in word]
+            confs = [float(c["x_confs"][0]) for c, _ in word]
             check(boxes_of(word_props["x_bboxes"]) == boxes, "word x_bboxes = its letters' boxes")
             check([int(v) for v in word_props["bbox"]] == union(boxes), "word bbox = union of its letters")
-            check([float(v) for v in word_props["x_confs"]] == confs, "word x_confs = its letters' x_conf")
+            check([float(v) for v in word_props["x_confs"]] == confs, "word x_confs = its letters' x_confs")
             check(int(word_props["x_wconf"][0]) == math.floor(min(confs)), "x_wconf = weakest letter")
             check(all(0 <= c <= 100 for c in confs), f"confidences {confs}")
         for (c, _), features in zip(letters, r["features"]):
-            want, got = nearest_distance(features, template_rows), float(c["x_dist"][0])
-            check(abs(got - want) <= 1e-5 * want + 1e-12, f"x_dist {got} != nearest distance {want}")
-            conf = 100 * 0.001 / (0.001 + got)
-            check(abs(float(c["x_conf"][0]) - conf) <= 0.005 + 1e-9, f"x_conf {c['x_conf']} for distance {got}")
+            distance = nearest_distance(features, template_rows)
+            conf = 100 * 0.001 / (0.001 + distance)
+            check(abs(float(c["x_confs"][0]) - conf) <= 0.005 + 1e-6, f"x_confs {c['x_confs']} for distance {distance}")
     return pages
+
+
+def baselines(document):
+    """[(slope, offset)] of every ocr_line, in document order."""
+    _, found = etree_elements(document)
+    return [tuple(float(v) for v in title_properties(title)["baseline"]) for cls, title, _ in found
+            if cls == "ocr_line"]
+
+
+def check_page_files(reader, templates, files, scratch, check):
+    """--output-dir: one whole document per page read, named after the file,
+    nothing on standard output; the same page as in the run's document."""
+    folder = os.path.join(scratch, "pages")
+    status, out, err = run(reader, "--templates", templates, "--hocr", "--output-dir", folder, *files)
+    _, whole, _ = run(reader, "--templates", templates, "--hocr", *files)
+    whole_pages = pages_of(etree_elements(whole)[1])
+    check(out == b"", f"--output-dir printed {out[:60]!r}")
+    written = sorted(os.listdir(folder))
+    check(len(written) == len(whole_pages), f"{written} for {len(whole_pages)} pages read")
+    for name in written:
+        with open(os.path.join(folder, name), "rb") as f:
+            document = f.read()
+        for problem in hocr_problems(document):
+            check(False, f"{name}: {problem}")
+        metas, found = etree_elements(document)
+        pages = pages_of(found)
+        check(metas.get("ocr-number-of-pages") == "1" and len(pages) == 1, f"{name}: not one page")
+        same = [p for p in whole_pages if p[0].get("image") == pages[0][0].get("image")]
+        check(same and same[0][1] == pages[0][1], f"{name}: lines differ from the run's document")
 
 
 def check_annotation(reader, templates, page, scratch, check):
@@ -262,6 +288,18 @@ def main():
             shape = [[len(letters) for _, letters in line] for line in pages[0][1]]
             check(shape == [[2, 1], [1]], f"marks page lines and words {shape}")
             check(len(pages[1][1]) == 1 and len(pages[1][1][0]) == 1, "word.bmp is one line of one word")
+        check_page_files(reader, templates, [marks, "missing.bmp", word, odd], scratch, check)
+
+        # Baselines: a level line sits on its box's bottom edge; a letter
+        # that hangs 7 rows lower (a tail) makes the box deeper but does not
+        # move the line it stands on; on a slanted line, the slope.
+        tail = os.path.join(scratch, "tail.bmp")
+        write_bmp(tail, 120, 70, block(10, 30, 20, 45) | block(25, 30, 35, 45) | block(40, 30, 50, 45) |
+                  block(55, 30, 65, 52))
+        slant = os.path.join(scratch, "slant.bmp")
+        write_bmp(slant, 120, 70, block(10, 20, 19, 35) | block(30, 22, 39, 37) | block(50, 24, 59, 39))
+        _, document, _ = run(reader, "--templates", templates, "--hocr", marks, tail, slant)
+        check(baselines(document) == [(0, 0), (0, 0), (0, -7), (0.1, -4.5)], f"baselines {baselines(document)}")
 
         check_annotation(reader, templates, marks, scratch, check)
         check_annotation(reader, templates, word, scratch, check)
