@@ -9,7 +9,7 @@
 #include "core/Colour.h"
 #include "core/Workspace.h"
 #include "reader/Confidence.h"
-#include "reader/PageLoad.h"
+#include "reader/OutputFiles.h"
 #include "tools/render/BmpWriter.h"
 
 namespace {
@@ -113,10 +113,11 @@ std::vector<std::uint32_t> AnnotatedPixels(const PageReading& page) {
 }
 
 std::string AnnotationFileName(const std::string& directory, const std::string& file) {
-  const std::string stem = file == StdinName ? "stdin" : std::filesystem::path(file).stem().string();
-  return (std::filesystem::path(directory) / (stem + ".annotated.bmp")).string();
+  return PageFileName(directory, file, ".annotated.bmp");
 }
 
 void WriteAnnotation(const std::string& directory, const std::string& file, const PageReading& page) {
-  WriteBmp24(AnnotationFileName(directory, file), page.Width, page.Height, AnnotatedPixels(page));
+  const std::vector<std::uint8_t> bytes = EncodeBmp24(page.Width, page.Height, AnnotatedPixels(page));
+  WriteWholeFile(AnnotationFileName(directory, file),
+                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }

@@ -33,5 +33,6 @@ std::string AnnotationFileName(const std::string& directory, const std::string& 
 
 // WriteAnnotation(directory, file, page)
 // AnnotatedPixels as a 24-bit BMP at AnnotationFileName. Throws
-// std::runtime_error naming the path when it cannot be written.
+// std::runtime_error "cannot write <path>: <reason>" when it cannot be
+// written.
 void WriteAnnotation(const std::string& directory, const std::string& file, const PageReading& page);

@@ -9,14 +9,20 @@
 
 #include "core/ReadProgress.h"
 #include "core/Workspace.h"
+#include "platform/Exception.h"
 #include "recognition/Recognition.h"
 #include "segmentation/Segmentation.h"
 #include "reader/Annotation.h"
 #include "reader/Hocr.h"
+#include "reader/OutputFiles.h"
 #include "reader/PageLoad.h"
 #include "reader/PageReading.h"
 #include "reader/PageReport.h"
 #include "reader/Json.h"
+
+#ifndef ZERDALI_VERSION
+#error "ZERDALI_VERSION: the project version"
+#endif
 
 namespace {
 
@@ -32,13 +38,39 @@ class FeatureCollector final : public ComponentFeaturesObserver {
   std::vector<HuFeatures> features_;
 };
 
+// Segments WorkImage; true when the page holds no mark. The window reports
+// a blank page as the average width's division by zero; in a batch a blank
+// page is a page with no text, not a failure.
+bool ReadsBlank(ReadProgress& progress) {
+  try {
+    SegmentWorkImage(progress);
+    return false;
+  } catch (const Exception&) {
+    const bool noComponent = Workspace.LabelCount == 1 && Workspace.WorkImage && !Workspace.WorkImage->Empty();
+    if (noComponent) return true;
+    throw;
+  }
+}
+
 }  // namespace
+
+const char* OutputSuffix(OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Json: return ".json";
+    case OutputFormat::Hocr: return ".hocr";
+    case OutputFormat::Text: break;
+  }
+  return ".txt";
+}
 
 FileOutcome FailedOutcome(const ReaderOptions& options, const std::string& file, const std::string& message) {
   FileOutcome outcome;
   outcome.Failed = true;
   outcome.Err = file + ": " + message + "\n";
-  if (options.Format == OutputFormat::Json) outcome.Out = ReadErrorJson(file, message) + "\n";
+  // With --output-dir a failed page writes no file; stderr says why.
+  if (options.Format == OutputFormat::Json && options.OutputDirectory.empty()) {
+    outcome.Out = ReadErrorJson(file, message) + "\n";
+  }
   return outcome;
 }
 
@@ -74,12 +106,15 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
   try {
     prepared = pages.Load(page, options.Page);
     HeadlessProgress progress;
-    SegmentWorkImage(progress);
-    ClassifyComponents(progress, &collector);
+    if (ReadsBlank(progress)) {
+      Workspace.ResultText.clear();
+    } else {
+      ClassifyComponents(progress, &collector);
+    }
   } catch (const std::exception& error) {
     // Exception carries the program's own message; anything else (out of
     // memory for a huge page, say) is reported the same way.
-    return FailedOutcome(options, name, error.what());
+    return FailedOutcome(options, name, ReaderMessage(error.what()));
   }
   const std::string report = PageReportText(prepared);
   if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
@@ -90,17 +125,36 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
       case OutputFormat::Text: outcome.Out = Workspace.ResultText + "\n"; break;
       case OutputFormat::Json: outcome.Out = ReadResultJson(name, collector.Features(), &prepared) + "\n"; break;
       case OutputFormat::Hocr:
-        outcome.Out = HocrPage(name, static_cast<int>(index), InOriginalPixels(read, prepared.Geometry),
-                               pageCount > 1 ? page + 1 : 0, report);
+        // In a file of its own, the file's pages are the document's pages.
+        outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
+                               InOriginalPixels(read, prepared.Geometry), pageCount > 1 ? page + 1 : 0, report);
         break;
     }
     // The picture shows the page the read saw, black and white and straight.
     if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, name, read);
   } catch (const std::exception& error) {
-    outcome.Err += name + ": " + error.what() + "\n";
+    outcome.Err += name + ": " + ReaderMessage(error.what()) + "\n";
     outcome.Failed = true;
   }
   return outcome;
+}
+
+// --output-dir: what the file's pages would print goes into its own file,
+// a whole hOCR document of its pages; nothing is printed. A file none of
+// whose pages was read writes nothing.
+void WriteOwnFile(const ReaderOptions& options, const std::string& file, int pageCount, FileOutcome& outcome) {
+  if (outcome.Out.empty()) return;
+  const std::string text = options.Format == OutputFormat::Hocr
+                               ? HocrDocumentStart(ZERDALI_VERSION, static_cast<std::size_t>(pageCount)) +
+                                     outcome.Out + HocrDocumentEnd()
+                               : outcome.Out;
+  outcome.Out.clear();
+  try {
+    WriteWholeFile(PageFileName(options.OutputDirectory, file, OutputSuffix(options.Format)), text);
+  } catch (const std::exception& error) {
+    outcome.Err += file + ": " + error.what() + "\n";
+    outcome.Failed = true;
+  }
 }
 
 }  // namespace
@@ -110,13 +164,14 @@ FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const s
   int pageCount = 0;
   std::optional<PageFile> pages;
   try {
-    pages.emplace(file);
+    pages.emplace(file, options.Page.Fit);
     pageCount = pages->PageCount();
   } catch (const std::exception& error) {
-    return FailedOutcome(options, file, error.what());
+    return FailedOutcome(options, file, ReaderMessage(error.what()));
   }
   for (int page = 0; page < pageCount; ++page) {
     Append(outcome, ReadOnePage(options, index, *pages, page, pageCount, file));
   }
+  if (!options.OutputDirectory.empty()) WriteOwnFile(options, file, pageCount, outcome);
   return outcome;
 }

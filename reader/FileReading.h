@@ -10,11 +10,16 @@
 // ReadOneFile(options, index, file)
 // Loads file (or standard input for "-"), runs segmentation and
 // classification over the one workspace, and returns what to print: the
-// text line, the JSON object, or the hOCR page (pageIndex = index); plus
-// the annotated picture when asked for. A failure gives "FILE: message\n"
-// on Err (and the error object with --json); a picture that cannot be
-// written fails the file too, after its output.
+// text line, the JSON object, or the hOCR page (pageIndex = index); with
+// --output-dir that goes into the file's own file (a whole hOCR document of
+// its pages) and nothing is printed. A page with no mark reads as empty
+// text. Plus the annotated picture when asked for. A failure gives
+// "FILE: message\n" on Err (and the error object with --json on stdout); a
+// file that cannot be written fails the page too, after its output.
 FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file);
+
+// OutputSuffix(format): ".txt", ".json" or ".hocr", for --output-dir.
+const char* OutputSuffix(OutputFormat format);
 
 // FailedOutcome(options, file, message): the outcome of a file that failed
 // with message.

@@ -1,91 +1,136 @@
-// A BMP from a file goes through TBitmap::LoadFromFile like the window's;
-// every other page is read into memory, with a bound, and decoded from
-// there. The first bytes decide which.
+// Every page goes through one descriptor read: whatever the file is, what
+// is read is bounded by what its format and headers need, and nothing
+// waits on a file's size that a stream does not have.
 #include "reader/PageLoad.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
-#include <fstream>
-#include <vector>
+#include <cstring>
 
+#include "core/Limits.h"
+#include "core/UserTexts.h"
 #include "core/Workspace.h"
-#include "platform/BmpDecoder.h"
+#include "platform/BmpLayout.h"
 #include "platform/Exception.h"
 #include "platform/PlatformMessages.h"
+#include "reader/ImageFormat.h"
 
 namespace {
 
 const char* const TextFileTooLarge = "file is larger than the reader takes (512 MiB)";
 
-// Appends standard input to bytes until its end or until bytes holds cap,
-// whichever comes first.
-void ReadStandardInput(std::vector<std::uint8_t>& bytes, std::size_t cap) {
-  constexpr std::size_t Chunk = 1 << 16;
-  while (bytes.size() < cap) {  // each turn reads at least one byte or ends the loop
-    const std::size_t filled = bytes.size();
-    bytes.resize(filled + std::min(Chunk, cap - filled));
-    const ssize_t got = ::read(STDIN_FILENO, bytes.data() + filled, bytes.size() - filled);
-    if (got < 0 && errno == EINTR) {
-      bytes.resize(filled);
-      continue;
+// File header, the longest info header, the masks after a 40-byte one, a
+// full 8-bit palette: every byte ReadBmpLayout may look at.
+constexpr std::size_t LongestHeaders = 14 + 124 + 12 + 256 * 4;
+static_assert(LongestHeaders >= HeadBytesNeeded);
+// Chunk by which a stream's buffer grows; a regular file's is sized once.
+constexpr std::size_t StreamChunk = std::size_t{1} << 20;
+
+// Reads into bytes[filled .. wanted) until full or the end; returns the new
+// fill. expected: the file's size when known. Each turn reads at least one
+// byte or ends the loop.
+std::size_t ReadInto(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t filled, std::size_t wanted,
+                     std::size_t expected) {
+  while (filled < wanted) {
+    if (filled == bytes.size()) {
+      bytes.resize(std::min(wanted, std::max({bytes.size() * 2, filled + StreamChunk, expected})));
     }
+    const ssize_t got = ::read(descriptor, bytes.data() + filled, bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw Exception(SStreamReadError);
-    bytes.resize(filled + static_cast<std::size_t>(got));
     if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
   }
+  return filled;
 }
 
-ImageFormat FormatOf(const std::vector<std::uint8_t>& bytes) {
-  return DetectImageFormat(bytes.data(), std::min(bytes.size(), HeadBytesNeeded));
+// Bytes the pixels of a checked layout take after DataOffset. RLE has no
+// fixed size: the most a page of this size can sensibly use (two bytes a
+// pixel, an end mark a row) bounds it.
+std::uint64_t PixelBytes(const BmpLayout& layout) {
+  const auto width = static_cast<std::uint64_t>(layout.Width);
+  const auto height = static_cast<std::uint64_t>(layout.Height);
+  if (layout.Compression == BmpCompression::Rle8 || layout.Compression == BmpCompression::Rle4) {
+    return 2 * (width + 1) * height + 2;
+  }
+  const std::uint64_t stride = (width * static_cast<std::uint64_t>(layout.BitsPerPixel) + 31) / 32 * 4;
+  return stride * height;
 }
 
-bool DecodedByUs(ImageFormat format) { return format == ImageFormat::Bmp || format == ImageFormat::Unknown; }
+struct StandardInputRead {
+  std::shared_ptr<const InputBytes> Input;
+  std::string Error;  // not empty: the read failed
+};
+std::optional<StandardInputRead> StandardInput;
 
-// The whole file, at most MaxEncodedBytes; one byte more tells it is larger.
-std::vector<std::uint8_t> ReadWholeFile(std::ifstream& stream) {
-  std::vector<std::uint8_t> bytes;
-  constexpr std::size_t Chunk = 1 << 20;
-  while (stream && bytes.size() <= MaxEncodedBytes) {  // each turn reads a chunk or ends the loop
-    const std::size_t filled = bytes.size();
-    bytes.resize(filled + Chunk);
-    stream.read(reinterpret_cast<char*>(bytes.data() + filled), static_cast<std::streamsize>(Chunk));
-    bytes.resize(filled + static_cast<std::size_t>(stream.gcount()));
-  }
-  if (bytes.size() > MaxEncodedBytes) throw Exception(TextFileTooLarge);
-  if (stream.bad()) throw Exception(SStreamReadError);
-  return bytes;
+std::string CannotOpen(const std::string& file, int error) {
+  return FormatMessage(SCannotOpenFile, file) + ": " + std::strerror(error);
 }
 
 }  // namespace
 
-PageFile::PageFile(const std::string& file) : file_(file) {
-  if (file == StdinName) {
-    std::vector<std::uint8_t> bytes;
-    ReadStandardInput(bytes, HeadBytesNeeded);
-    const ImageFormat format = FormatOf(bytes);
-    // A BMP decoder never uses more than MaxBmpUsefulBytes.
-    const auto bmpCap = static_cast<std::size_t>(MaxBmpUsefulBytes);
-    ReadStandardInput(bytes, DecodedByUs(format) ? bmpCap : MaxEncodedBytes + 1);
-    if (DecodedByUs(format)) {
-      standardInput_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
-      return;
+InputBytes ReadInputBytes(int descriptor, std::uint64_t expected, bool fit) {
+  const auto expectedBytes = static_cast<std::size_t>(std::min<std::uint64_t>(expected, SIZE_MAX));
+  InputBytes input;
+  std::vector<std::uint8_t>& bytes = input.Bytes;
+  std::size_t filled = ReadInto(descriptor, bytes, 0, LongestHeaders, expectedBytes);
+  if (filled == 0) throw Exception(EmptyFileMessage);
+  const ImageFormat format = DetectImageFormat(bytes.data(), std::min(filled, HeadBytesNeeded));
+  if (format != ImageFormat::Bmp && format != ImageFormat::Unknown) {
+    filled = ReadInto(descriptor, bytes, filled, MaxEncodedBytes + 1, expectedBytes);
+    if (filled > MaxEncodedBytes) throw Exception(TextFileTooLarge);
+    input.Encoded = format;
+  } else if (filled == LongestHeaders) {  // a shorter read is the whole file: the decoder judges it
+    const BmpLayout layout = ReadBmpLayout(bytes.data(), filled);
+    if ((layout.Width > MaxImageSide || layout.Height > MaxImageSide) && !fit) {
+      throw Exception(PageTooLargeMessage(layout.Width, layout.Height));
     }
-    if (bytes.size() > MaxEncodedBytes) throw Exception(TextFileTooLarge);
-    encoded_.emplace(std::move(bytes), format);
-    return;
+    // Both terms are bounded by the decoder's limits, so the sum fits.
+    const std::uint64_t needed = layout.DataOffset + PixelBytes(layout);
+    filled = ReadInto(descriptor, bytes, filled, static_cast<std::size_t>(needed), expectedBytes);
   }
-  std::ifstream stream(file, std::ios::binary);
-  if (!stream) return;  // the BMP decoder says it can't open it, in its own words
-  std::uint8_t head[HeadBytesNeeded] = {};
-  stream.read(reinterpret_cast<char*>(head), sizeof head);
-  const ImageFormat format = DetectImageFormat(head, static_cast<std::size_t>(stream.gcount()));
-  if (DecodedByUs(format)) return;
-  stream.clear();
-  stream.seekg(0);
-  encoded_.emplace(ReadWholeFile(stream), format);
+  bytes.resize(filled);
+  return input;
+}
+
+void ReadStandardInputOnce(bool fit) {
+  if (StandardInput) return;
+  StandardInput.emplace();
+  try {
+    StandardInput->Input = std::make_shared<const InputBytes>(ReadInputBytes(STDIN_FILENO, 0, fit));
+  } catch (const std::exception& error) {
+    StandardInput->Error = error.what();
+  }
+}
+
+PageFile::PageFile(const std::string& file, bool fit) {
+  std::shared_ptr<const InputBytes> input;
+  if (file == StdinName) {
+    ReadStandardInputOnce(fit);
+    if (!StandardInput->Error.empty()) throw Exception(StandardInput->Error);
+    input = StandardInput->Input;
+  } else {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) throw Exception(CannotOpen(file, errno));
+    struct Closer {
+      int descriptor;
+      ~Closer() { ::close(descriptor); }
+    } closer{descriptor};
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) throw Exception(CannotOpen(file, errno));
+    if (S_ISDIR(status.st_mode)) throw Exception(CannotOpen(file, EISDIR));
+    const std::uint64_t size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+    input = std::make_shared<const InputBytes>(ReadInputBytes(descriptor, size, fit));
+  }
+  if (input->Encoded) {
+    encoded_.emplace(input->Bytes, *input->Encoded);
+  } else {
+    bmp_ = std::shared_ptr<const std::vector<std::uint8_t>>(input, &input->Bytes);
+  }
 }
 
 int PageFile::PageCount() const { return encoded_ ? encoded_->PageCount() : 1; }
@@ -96,10 +141,15 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
     return PreparePage(page.get(), options);
   }
   if (!Workspace.WorkImage) Workspace.WorkImage = std::make_unique<TBitmap>();
-  if (standardInput_) {
-    Workspace.WorkImage->LoadFromBytes(standardInput_->data(), standardInput_->size());
-  } else {
-    Workspace.WorkImage->LoadFromFile(file_);
-  }
+  Workspace.WorkImage->LoadFromBytes(bmp_->data(), bmp_->size());
   return PrepareBmpPage(options);
+}
+
+std::string ReaderMessage(const std::string& message) {
+  if (message == TextImageTooLarge) {
+    const TBitmap* page = Workspace.WorkImage.get();
+    return page ? PageTooLargeMessage(page->Width(), page->Height()) : message;
+  }
+  if (message == TextTooManyMarks) return TooManyMarksMessage;
+  return message;
 }

@@ -1,11 +1,16 @@
 // Loading the pages of one file into WorkImage: a BMP through the window's
 // own decoder, every other format the reader knows through the imaging
-// library; standard input for "-".
+// library; standard input for "-". Every file, whatever it is (regular,
+// FIFO, device), is read as a stream from one descriptor: the first bytes
+// tell the format, a BMP's headers are checked before any pixel byte, and
+// only the bytes they say the pixels take are read after them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "reader/EncodedImage.h"
 #include "reader/PageOptions.h"
@@ -14,14 +19,44 @@
 // StdinName: the file name that stands for standard input.
 inline constexpr const char* StdinName = "-";
 
+// The reader's own messages for a page it cannot take.
+inline constexpr const char* EmptyFileMessage = "empty file";
+inline constexpr const char* TooManyMarksMessage = "more than 2999 separate marks on the page";
+
+// What one file's bytes are: a BMP for the window's decoder (or bytes of no
+// format the reader knows, which that decoder refuses in its own words), or
+// an image for the imaging library.
+struct InputBytes {
+  std::vector<std::uint8_t> Bytes;
+  std::optional<ImageFormat> Encoded;  // empty: BMP decoder
+};
+
+// ReadInputBytes(descriptor, expected, fit)
+// The bytes of one file from descriptor (expected: its size when it is a
+// regular file, else 0). For a BMP: the longest headers and palette first,
+// then, once ReadBmpLayout accepted them, only the bytes they say the
+// pixels take; a page over MaxImageSide is refused from its header unless
+// fit, so a stream that runs on (/dev/zero) or a header that lies costs no
+// more than a true page. Other formats: the whole file, at most
+// MaxEncodedBytes. Throws Exception: EmptyFileMessage for no byte at all,
+// the decoder's header messages, PageTooLargeMessage(width, height),
+// "Stream read error", a file over MaxEncodedBytes.
+InputBytes ReadInputBytes(int descriptor, std::uint64_t expected, bool fit);
+
+// ReadStandardInputOnce(fit)
+// Reads standard input now (ReadInputBytes), keeping the bytes or the
+// error for every later "-": standard input is read once however often "-"
+// is named and whichever worker reads it. Call before the workers start.
+void ReadStandardInputOnce(bool fit);
+
 class PageFile {
  public:
-  // PageFile(file)
-  // Reads file (or standard input for "-") far enough to tell its format
-  // by content; a file of any other format than BMP is read whole (at most
-  // MaxEncodedBytes). Errors: "Cannot open file <file>", "Stream read
-  // error", and a file over MaxEncodedBytes.
-  explicit PageFile(const std::string& file);
+  // PageFile(file, fit)
+  // Reads file (or takes what ReadStandardInputOnce kept for "-", reading
+  // it now when that has not run) through ReadInputBytes. Errors: "Cannot
+  // open file <file>: <the system's reason>" (a directory too), then
+  // ReadInputBytes'.
+  PageFile(const std::string& file, bool fit);
 
   // PageCount(): 1, or the pages of a multi-page TIFF.
   int PageCount() const;
@@ -33,7 +68,11 @@ class PageFile {
   PreparedPage Load(int index, const PageOptions& options) const;
 
  private:
-  std::string file_;
-  std::optional<EncodedImage> encoded_;  // empty: the BMP decoder's file
-  std::shared_ptr<const std::vector<std::uint8_t>> standardInput_;  // "-" read as a BMP
+  std::optional<EncodedImage> encoded_;                  // empty: the BMP decoder's bytes
+  std::shared_ptr<const std::vector<std::uint8_t>> bmp_;  // shared by every "-"
 };
+
+// ReaderMessage(message)
+// The reader's words for a message of the read stages: the window's
+// Turkish texts become the reader's English ones; others pass unchanged.
+std::string ReaderMessage(const std::string& message);

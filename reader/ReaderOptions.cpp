@@ -34,18 +34,19 @@ const OptionRow OptionRows[] = {
      [](ReaderOptions& o, const char* v) { o.TemplateDirectory = v; return std::string(); }},
     {"json", 0, nullptr,
      "print one JSON object per file and line instead:\n"
-     "{\"file\",\"width\",\"height\",\"label_count\",\"average_width\",\n"
-     " \"boxes\":[[MinX,MinY,MaxX,MaxY,OrderKey],...] in reading order,\n"
-     " \"features\":[[phi1..phi7],...] per component (floats %.9g),\n"
-     " \"text\"}, or {\"file\",\"error\"} for a file that failed",
+     "{\"file\",\"width\",\"height\",\"components\",\"label_count\"\n"
+     " (components + 1),\"average_width\",\n"
+     " \"boxes\":[[MinX,MinY,MaxX,MaxY,OrderKey],...] as read,\n"
+     " \"features\":[[phi1..phi7],...] per component (floats\n"
+     " %.9g), \"text\"}, or {\"file\",\"error\"} for a failed file",
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Json); }},
     {"hocr", 0, nullptr,
      "print one hOCR (XHTML) document for the whole run: a page\n"
-     "per file read, a line per reading-order line, a word per\n"
-     "word, each letter's box and confidence; bbox x1 y1 are one\n"
-     "past the last column and row; confidence (x_wconf, x_confs,\n"
-     "x_conf) = 100 * 0.001 / (0.001 + d), d the distance to the\n"
-     "nearest template (x_dist)",
+     "per file read, a line per reading-order line with its\n"
+     "baseline, a word per word, each letter's box and\n"
+     "confidence; bbox x1 y1 are one past the last column and\n"
+     "row; confidence (x_wconf, x_confs) = 100 * 0.001 /\n"
+     "(0.001 + d), d the distance to the nearest template",
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Hocr); }},
     {"annotate", 0, "DIR",
      "also write DIR/NAME.annotated.bmp per page read (NAME: the\n"
@@ -55,6 +56,13 @@ const OptionRow OptionRows[] = {
      [](ReaderOptions& o, const char* v) {
        o.AnnotateDirectory = v;
        return o.AnnotateDirectory.empty() ? std::string("--annotate needs a folder") : std::string();
+     }},
+    {"output-dir", 0, "DIR",
+     "write each page's text, JSON or hOCR (a document per page)\n"
+     "to DIR/NAME.txt, .json or .hocr instead of standard output",
+     [](ReaderOptions& o, const char* v) {
+       o.OutputDirectory = v;
+       return o.OutputDirectory.empty() ? std::string("--output-dir needs a folder") : std::string();
      }},
     {"files-from", 0, "LIST",
      "read the names of the files to read from LIST (\"-\":\n"
@@ -146,7 +154,9 @@ const char* const HelpTail =
     "Templates: the first of --templates DIR, the environment variable\n"
     "ZERDALI_TEMPLATES, the current directory when it holds arial36_0.bmp, and\n"
     "the templates installed with this program.\n"
-    "A file that fails prints \"FILE: message\" on stderr and the next file is read.\n"
+    "A file that fails prints \"FILE: message\" on stderr and the next file is read;\n"
+    "a page with no mark is read as an empty line. Output that cannot be written\n"
+    "(standard output, --annotate, --output-dir) is an error too.\n"
     "On a terminal, a progress line on stderr while several files are read.\n"
     "Exit status: 0 every file read, 1 some file or the templates failed, 2 bad usage.\n";
 

@@ -3,10 +3,19 @@
 // also knows its own installed folder.
 #include "reader/TemplateFolder.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "core/Limits.h"
+#include "platform/Bitmap.h"
+#include "platform/Exception.h"
 #include "platform/FileExists.h"
 #include "recognition/Recognition.h"
 
@@ -31,4 +40,25 @@ TemplateFolder ChooseTemplateFolder(const std::string& option) {
   // fails with the usual "Cannot open file arial36_0.bmp".
   if (installed.empty()) return {".", "current directory"};
   return {installed, "installed"};
+}
+
+std::string TemplateFailure(const std::string& folder, const std::string& message) {
+  // The window's load names no file beyond a missing one; trying each file
+  // again is cheap next to a run that cannot start.
+  for (int index = 0; index < TemplateCount; ++index) {
+    const std::string path = (std::filesystem::path(folder) / TemplateFileName(index)).string();
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    const int reason = descriptor < 0 ? errno : ::fstat(descriptor, &status) != 0 ? errno
+                                                : S_ISDIR(status.st_mode)          ? EISDIR
+                                                                                   : 0;
+    if (descriptor >= 0) ::close(descriptor);
+    if (reason != 0) return "Cannot open file " + path + ": " + std::strerror(reason);
+    try {
+      TBitmap().LoadFromFile(path);
+    } catch (const Exception& error) {
+      return path + ": " + error.Message();
+    }
+  }
+  return folder + ": " + message;
 }

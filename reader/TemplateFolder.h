@@ -24,3 +24,11 @@ TemplateFolder ChooseTemplateFolder(const std::string& option);
 // The folder of the running program joined with the build-time relative
 // path, normalised; "" when the program's own path cannot be read.
 std::string InstalledTemplateFolder();
+
+// TemplateFailure(folder, message)
+// The reader's words for a template load that failed with message: the
+// first template file of folder that cannot be opened, with the system's
+// reason, or that does not load, named with the loader's message; when
+// every file loads (a blank template, say), the folder and message.
+// Example: "Cannot open file t/arial36_3.bmp: No such file or directory".
+std::string TemplateFailure(const std::string& folder, const std::string& message);

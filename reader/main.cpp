@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/Exception.h"
 #include "recognition/Recognition.h"
@@ -25,6 +28,7 @@
 #include "reader/TerminalProgress.h"
 #include "reader/Workers.h"
 #include "reader/Json.h"
+#include "reader/OutputFiles.h"
 #include "reader/PageLoad.h"
 
 #ifndef ZERDALI_VERSION
@@ -37,9 +41,21 @@ constexpr int ExitAllRead = 0;
 constexpr int ExitSomeFailed = 1;
 constexpr int ExitBadUsage = 2;
 
+// The first error writing standard output, 0 while there is none: the run
+// goes on (other outputs may still work) and ends with status 1.
+int StdoutError = 0;
+
 void Print(const std::string& text, std::FILE* stream) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
+  const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  const bool flushed = std::fflush(stream) == 0;
+  if ((!written || !flushed) && stream == stdout && StdoutError == 0) StdoutError = errno != 0 ? errno : EIO;
+}
+
+bool CreateFolder(const std::string& folder) {
+  std::error_code failed;
+  std::filesystem::create_directories(folder, failed);
+  if (failed) std::fprintf(stderr, "zerdali-read: cannot create folder %s: %s\n", folder.c_str(), failed.message().c_str());
+  return !failed;
 }
 
 // The cores this process may run on (a container or taskset may allow
@@ -53,22 +69,27 @@ int DefaultJobs() {
 }
 
 int ReadFiles(const ReaderOptions& options) {
-  if (!options.AnnotateDirectory.empty()) {
-    std::error_code failed;
-    std::filesystem::create_directories(options.AnnotateDirectory, failed);
-    if (failed) {
-      std::fprintf(stderr, "zerdali-read: cannot create folder %s\n", options.AnnotateDirectory.c_str());
-      return ExitSomeFailed;
-    }
+  for (const std::string* folder : {&options.AnnotateDirectory, &options.OutputDirectory}) {
+    if (!folder->empty() && !CreateFolder(*folder)) return ExitSomeFailed;
   }
-  const bool hocr = options.Format == OutputFormat::Hocr;
-  if (hocr) Print(HocrDocumentStart(ZERDALI_VERSION), stdout);
+  const bool hocr = options.Format == OutputFormat::Hocr && options.OutputDirectory.empty();
+  if (hocr) Print(HocrDocumentStart(ZERDALI_VERSION, options.Files.size()), stdout);
   int status = ExitAllRead;
+  // Before any worker starts: each would otherwise take its own part of the stream.
+  if (std::count(options.Files.begin(), options.Files.end(), StdinName) > 0) ReadStandardInputOnce(options.Page.Fit);
   TerminalProgress progress(options.Files.size());
   const auto& files = options.Files;
+  const bool pageFiles = !options.OutputDirectory.empty() || !options.AnnotateDirectory.empty();
+  const std::vector<long> clashes = pageFiles ? EarlierSameName(files) : std::vector<long>(files.size(), -1);
   RunInOrder(
       files.size(), options.Jobs > 0 ? options.Jobs : DefaultJobs(),
-      [&](std::size_t i) { return ReadOneFile(options, i, files[i]); },
+      [&](std::size_t i) {
+        if (clashes[i] >= 0) {
+          return FailedOutcome(options, files[i],
+                               "its page files would replace those of " + files[static_cast<std::size_t>(clashes[i])]);
+        }
+        return ReadOneFile(options, i, files[i]);
+      },
       [&](std::size_t i) { return FailedOutcome(options, files[i], "worker process ended unexpectedly"); },
       [&](std::size_t i, const FileOutcome& outcome) {
         if (!outcome.Err.empty()) {
@@ -86,7 +107,7 @@ int ReadFiles(const ReaderOptions& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunReader(int argc, char** argv) {
   ReaderOptions options;
   if (!ParseReaderOptions(argc, argv, options)) {
     std::fputs("Try 'zerdali-read --help'.\n", stderr);
@@ -112,8 +133,9 @@ int main(int argc, char** argv) {
   try {
     LoadTemplatesFrom(templates.Path);
   } catch (const Exception& error) {
-    std::fprintf(stderr, "templates: %s\n", error.Message().c_str());
-    if (options.JsonTemplates) Print(TemplatesErrorJson(error.Message()) + "\n", stdout);
+    const std::string failure = TemplateFailure(templates.Path, error.Message());
+    std::fprintf(stderr, "templates: %s\n", failure.c_str());
+    if (options.JsonTemplates) Print(TemplatesErrorJson(failure) + "\n", stdout);
     return ExitSomeFailed;
   }
   if (options.JsonTemplates) {
@@ -128,4 +150,14 @@ int main(int argc, char** argv) {
     }
   }
   return ReadFiles(options);
+}
+
+int main(int argc, char** argv) {
+  const int status = RunReader(argc, argv);
+  // Whatever was printed, and however: output that did not arrive is a failure.
+  if (std::fflush(stdout) != 0 && StdoutError == 0) StdoutError = errno != 0 ? errno : EIO;
+  if (std::ferror(stdout) && StdoutError == 0) StdoutError = EIO;
+  if (StdoutError == 0) return status;
+  std::fprintf(stderr, "zerdali-read: cannot write standard output: %s\n", std::strerror(StdoutError));
+  return status == ExitBadUsage ? ExitBadUsage : ExitSomeFailed;
 }

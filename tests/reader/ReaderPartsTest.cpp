@@ -1,15 +1,19 @@
 // The batch reader's pure pieces, where a whole run would hide a fault:
-// XML escaping of outside text, the reading-order line recovered from a
+// XML and JSON text of outside names, JSON floats, clashing page files, the reading-order line recovered from a
 // key, the confidence scale, the picture's file name.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ExtendedMath.h"
 #include "reader/Annotation.h"
 #include "reader/Confidence.h"
 #include "reader/Hocr.h"
+#include "reader/Json.h"
+#include "reader/OutputFiles.h"
 #include "reader/PageReading.h"
 
 namespace {
@@ -65,6 +69,24 @@ TEST(AnnotationFileName, BaseNameWithoutExtensionAndStdinByName) {
   EXPECT_EQ(AnnotationFileName("out/", "a.b.bmp"), "out/a.b.annotated.bmp");
   EXPECT_EQ(AnnotationFileName("out", "/abs/noext"), "out/noext.annotated.bmp");
   EXPECT_EQ(AnnotationFileName("out", "-"), "out/stdin.annotated.bmp");
+}
+
+TEST(JsonText, StringsAreUtf8AndFloatsAlwaysReadAsFloats) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  EXPECT_EQ(JsonString("a\"b\\c\n\x01"), "\"a\\\"b\\\\c\\u000a\\u0001\"");
+  EXPECT_EQ(JsonString("caf\xE9 \xC3\xA7 \xF0\x9F\x8D\x91 \xED\xA0\x80"),
+            "\"caf" + fffd + " \xC3\xA7 \xF0\x9F\x8D\x91 " + fffd + fffd + fffd + "\"");
+  const std::pair<float, const char*> floats[] = {
+      {0.0f, "0.0"}, {1.0f, "1.0"}, {-3.0f, "-3.0"}, {0.25f, "0.25"}, {1e10f, "1e+10"},
+      {123456792.0f, "123456792.0"}, {1e-5f, "9.99999975e-06"}, {NAN, "null"}, {INFINITY, "null"}};
+  for (const auto& [value, text] : floats) EXPECT_EQ(JsonFloat(value), text) << value;
+}
+
+TEST(PageFiles, NamedAfterTheFileAndClashesFound) {
+  EXPECT_EQ(PageFileName("out", "scans/p1.bmp", ".hocr"), "out/p1.hocr");
+  EXPECT_EQ(PageFileName("out", "-", ".txt"), "out/stdin.txt");
+  EXPECT_EQ(EarlierSameName({"a/p.bmp", "b/p.bmp", "q.bmp", "a/p.bmp", "p.BMP", "-", "-", "stdin.bmp"}),
+            (std::vector<long>{-1, 0, -1, -1, 0, -1, -1, 5}));  // p.BMP: also p.hocr
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // zerdali-read end to end, run as a separate program: the sample pages give
 // their reviewed text, a failed file is reported and the next one read, and
 // the exit status says what happened.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +63,8 @@ class Reader : public ::testing::Test {
     std::string templatesVariable;
     std::string program = ZERDALI_READ_PATH;
     std::string input = "/dev/null";
+    std::string output{};   // empty: a scratch file, read back as Outcome::out
+    std::string wrapper{};  // a command the program runs under (setpriv ...)
   };
 
   Outcome Run(const Launch& launch, const std::vector<std::string>& args) const {
@@ -67,10 +72,12 @@ class Reader : public ::testing::Test {
     if (!launch.directory.empty()) command += "cd " + Quoted(launch.directory) + " && ";
     command += launch.templatesVariable.empty() ? "env -u ZERDALI_TEMPLATES "
                                                 : "env ZERDALI_TEMPLATES=" + Quoted(launch.templatesVariable) + " ";
-    command += Quoted(launch.program);
+    command += launch.wrapper + (launch.wrapper.empty() ? "" : " ") + Quoted(launch.program);
     for (const std::string& arg : args) command += " " + Quoted(arg);
     const fs::path out = scratch_ / "stdout", err = scratch_ / "stderr";
-    command += " <" + Quoted(launch.input) + " >" + Quoted(out.string()) + " 2>" + Quoted(err.string());
+    fs::remove(out);
+    command += " <" + Quoted(launch.input) + " >" + Quoted(launch.output.empty() ? out.string() : launch.output) +
+               " 2>" + Quoted(err.string());
     const int raw = std::system(command.c_str());
     return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
   }
@@ -94,15 +101,16 @@ TEST_F(Reader, FailedFileIsReportedAndTheNextOneRead) {
   WriteBmp24(tooWide, 2001, 1, std::vector<std::uint32_t>(2001, 0x00FFFFFFu));
   const Outcome run = Read({"--templates", Templates, "no-such-page.bmp", tooWide, Source + "/samples/word.bmp"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "no-such-page.bmp: Cannot open file no-such-page.bmp\n" + tooWide +
-                         ": Resmin boyutu en fazla 2000x2000 olabilir, başka bir dosya seçin.\n");
+  EXPECT_EQ(run.err, "no-such-page.bmp: Cannot open file no-such-page.bmp: No such file or directory\n" + tooWide +
+                         ": page is 2001 x 1 pixels, over the 2000 x 2000 the read takes; --fit scales it down\n");
   EXPECT_EQ(run.out, Slurp(Source + "/samples/word.txt"));
 }
 
 TEST_F(Reader, TemplatesThatDoNotLoadEndTheRun) {
   const Outcome run = Read({"--templates", scratch_.string(), Source + "/samples/word.bmp"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "templates: Cannot open file arial36_0.bmp\n");
+  EXPECT_EQ(run.err, "templates: Cannot open file " + (scratch_ / "arial36_0.bmp").string() +
+                         ": No such file or directory\n");
   EXPECT_EQ(run.out, "");
 }
 
@@ -165,7 +173,7 @@ TEST_F(Reader, FilesFromAListOrStandardInput) {
   std::ofstream(lines) << samples << "paragraph.bmp\n\nno such.bmp\n" << samples << "word.bmp";
   const Outcome byLine = Read({"--templates", Templates, "--files-from", lines.string(), samples + "word.bmp"});
   EXPECT_EQ(byLine.status, 1);
-  EXPECT_EQ(byLine.err, "no such.bmp: Cannot open file no such.bmp\n");
+  EXPECT_EQ(byLine.err, "no such.bmp: Cannot open file no such.bmp: No such file or directory\n");
   EXPECT_EQ(byLine.out, expected);
 
   const fs::path nul = scratch_ / "nul.txt";
@@ -224,7 +232,8 @@ TEST_F(Reader, TemplatesComeFromTheFirstRuleThatApplies) {
   // The variable is taken even when it names a folder without templates.
   const Outcome wrongVariable = Run({Templates, empty.string()}, {page});
   EXPECT_EQ(wrongVariable.status, 1);
-  EXPECT_EQ(wrongVariable.err, "templates: Cannot open file arial36_0.bmp\n");
+  EXPECT_EQ(wrongVariable.err, "templates: Cannot open file " + (empty / "arial36_0.bmp").string() +
+                                   ": No such file or directory\n");
   // --help says which folder this run would use.
   const Outcome help = Run({Templates, ""}, {"--help"});
   EXPECT_NE(help.out.find("Templates now: . (current directory)\n"), std::string::npos) << help.out;
@@ -262,8 +271,8 @@ TEST_F(Reader, WorkerCountDoesNotChangeTheOutput) {
     args.insert(args.end(), files.begin(), files.end());
     const Outcome alone = Read(args);
     EXPECT_EQ(alone.status, 1);
-    EXPECT_EQ(alone.err, "no-such-page.bmp: Cannot open file no-such-page.bmp\n" + tooWide +
-                             ": Resmin boyutu en fazla 2000x2000 olabilir, başka bir dosya seçin.\n");
+    EXPECT_EQ(alone.err, "no-such-page.bmp: Cannot open file no-such-page.bmp: No such file or directory\n" + tooWide +
+                             ": page is 2001 x 1 pixels, over the 2000 x 2000 the read takes; --fit scales it down\n");
     if (format.empty()) {
       EXPECT_EQ(alone.out, Slurp(samples + "word.txt") + Slurp(samples + "paragraph.txt") +
                                Slurp(samples + "full-page.txt") + Slurp(samples + "word.txt"));
@@ -303,9 +312,90 @@ TEST_F(Reader, UnwritablePictureFailsOnlyItsFile) {
   const Outcome run = Read({"--templates", Templates, "--annotate", pictures.string(), Source + "/samples/word.bmp",
                             Source + "/samples/paragraph.bmp"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, Source + "/samples/word.bmp: cannot write " + (pictures / "word.annotated.bmp").string() + "\n");
+  EXPECT_EQ(run.err, Source + "/samples/word.bmp: cannot write " + (pictures / "word.annotated.bmp").string() +
+                         ": Is a directory\n");
   EXPECT_EQ(run.out, Slurp(Source + "/samples/word.txt") + Slurp(Source + "/samples/paragraph.txt"));
   EXPECT_TRUE(fs::is_regular_file(pictures / "paragraph.annotated.bmp"));
+}
+
+// Inputs a script can pass that are not a readable page, each before a good
+// page: the reason on stderr, status 1 (0 where the input is fine after
+// all), and the good page still read.
+TEST_F(Reader, BadInputsSayWhyAndTheOthersAreStillRead) {
+  const std::string word = Source + "/samples/word.bmp";
+  const std::string wordText = Slurp(Source + "/samples/word.txt");
+  const std::string empty = (scratch_ / "empty.bmp").string();
+  std::ofstream(empty).close();
+  const std::string folder = (scratch_ / "folder.bmp").string();
+  fs::create_directories(folder);
+  const std::string locked = (scratch_ / "locked.bmp").string();
+  fs::copy_file(word, locked);
+  fs::permissions(locked, fs::perms::none);
+  // Headers of a 1999 x 1999 24-bit page followed by 100 bytes of its 12 MB.
+  const std::string lying = (scratch_ / "lying.bmp").string();
+  {
+    std::vector<std::uint8_t> bytes = EncodeBmp24(1, 1, {0x00FFFFFFu});
+    for (const std::size_t at : {18u, 22u}) {
+      bytes[at] = 1999 & 0xFF;
+      bytes[at + 1] = 1999 >> 8;
+    }
+    bytes.resize(54 + 100, 0xFF);
+    std::ofstream(lying, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+  }
+  const std::string fifo = (scratch_ / "pipe.bmp").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A writer that waits for the reader to open the FIFO, as a script's would.
+  ASSERT_EQ(std::system(("cat " + Quoted(word) + " > " + Quoted(fifo) + " &").c_str()), 0);
+
+  // Root reads any file whatever its mode: the denial is seen as nobody.
+  Launch asNobody;
+  const bool root = ::geteuid() == 0;
+  if (root) asNobody.wrapper = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+  const bool canDeny = !root || std::system("setpriv --reuid=65534 --regid=65534 --clear-groups true") == 0;
+
+  Launch emptyInput, zeroInput, pageInput, fullOutput;
+  zeroInput.input = "/dev/zero";
+  pageInput.input = word;
+  fullOutput.output = "/dev/full";
+  struct Case {
+    const char* name;
+    Launch launch;
+    std::vector<std::string> files;
+    int status;
+    std::string err;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", {}, {empty, word}, 1, empty + ": empty file\n", wordText},
+      {"empty standard input", emptyInput, {"-", word}, 1, "-: empty file\n", wordText},
+      {"directory", {}, {folder, word}, 1, folder + ": Cannot open file " + folder + ": Is a directory\n", wordText},
+      {"FIFO with a writer", {}, {fifo, word}, 0, "", wordText + wordText},
+      {"permission denied", asNobody, {locked, word}, 1,
+       locked + ": Cannot open file " + locked + ": Permission denied\n", wordText},
+      {"standard input twice, two workers", pageInput, {"-j", "2", "-", "-", word}, 0, "",
+       wordText + wordText + wordText},
+      {"header that lies about the size", {}, {lying, word}, 1, lying + ": Stream read error\n", wordText},
+      {"endless zeros on standard input", zeroInput, {"-", word}, 1, "-: Bitmap image is not valid\n", wordText},
+      {"standard output full", fullOutput, {word}, 1,
+       "zerdali-read: cannot write standard output: No space left on device\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (std::string(c.name) == "permission denied" && !canDeny) {
+      std::cout << "permission denied: not checked, running as root without setpriv\n";
+      continue;
+    }
+    std::vector<std::string> args = {"--templates", Templates};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    const Outcome run = Run(c.launch, args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(run.out, c.out);
+  }
+  // Should the FIFO row not have run, its writer must not wait for ever.
+  const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  if (release >= 0) ::close(release);
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// Per-page output files. Written with POSIX calls so that a full disk is
+// seen at the write or the close that fails, not lost in a stream buffer.
+#include "reader/OutputFiles.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "reader/PageLoad.h"
+
+namespace {
+
+std::string Stem(const std::string& file) {
+  return file == StdinName ? "stdin" : std::filesystem::path(file).stem().string();
+}
+
+}  // namespace
+
+std::string PageFileName(const std::string& directory, const std::string& file, const std::string& suffix) {
+  return (std::filesystem::path(directory) / (Stem(file) + suffix)).string();
+}
+
+std::vector<long> EarlierSameName(const std::vector<std::string>& files) {
+  std::unordered_map<std::string, long> first;
+  std::vector<long> earlier(files.size(), -1);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto [at, fresh] = first.try_emplace(Stem(files[i]), static_cast<long>(i));
+    if (!fresh && files[i] != files[static_cast<std::size_t>(at->second)]) earlier[i] = at->second;  // the same name twice writes the same bytes
+  }
+  return earlier;
+}
+
+void WriteWholeFile(const std::string& path, std::string_view bytes) {
+  const auto fail = [&](int error) { return std::runtime_error("cannot write " + path + ": " + std::strerror(error)); };
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (descriptor < 0) throw fail(errno);
+  const char* data = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {  // each turn writes at least one byte or ends the loop
+    const ssize_t done = ::write(descriptor, data, left);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) {
+      const int error = done < 0 ? errno : EIO;
+      ::close(descriptor);
+      throw fail(error);
+    }
+    data += done;
+    left -= static_cast<std::size_t>(done);
+  }
+  if (::close(descriptor) != 0) throw fail(errno);
+}
