@@ -1,9 +1,10 @@
 // RunInOrder: outcomes come back in file order whatever the worker count,
-// large ones intact through the pipes, and a worker that dies costs exactly
-// its own remaining files.
+// large ones intact through the sockets, files go to whichever worker is
+// free, and a worker that dies costs exactly the file it was reading.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -48,19 +49,38 @@ TEST(RunInOrder, SameOutcomesInFileOrderForAnyWorkerCount) {
   }
 }
 
-TEST(RunInOrder, DeadWorkerLosesOnlyItsOwnRemainingFiles) {
-  // Two workers: files 0, 2, 4 go to the first, 1, 3, 5 to the second.
-  const Delivered got = RunAll(6, 2, [](std::size_t i) {
-    if (i == 2) ::_exit(3);  // the first worker dies on its second file
+TEST(RunInOrder, DeadWorkerLosesOnlyTheFileItWasReading) {
+  // Files 2 and 5 end their worker whichever worker draws them; the others
+  // are read by the workers left and the ones started in their place.
+  const Delivered got = RunAll(8, 2, [](std::size_t i) {
+    if (i == 2 || i == 5) ::_exit(3);
     return FileOutcome{"read " + std::to_string(i), "", false};
   });
-  ASSERT_EQ(got.outcomes.size(), 6u);
-  for (std::size_t i = 0; i < 6; ++i) {
+  ASSERT_EQ(got.outcomes.size(), 8u);
+  for (std::size_t i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
-    const bool lost = i == 2 || i == 4;
+    const bool lost = i == 2 || i == 5;
+    EXPECT_EQ(got.order[i], i);
     EXPECT_EQ(got.outcomes[i].Failed, lost);
     EXPECT_EQ(lost ? got.outcomes[i].Err : got.outcomes[i].Out, (lost ? "lost " : "read ") + std::to_string(i));
   }
+}
+
+// A slow first file holds up nothing: while one worker is on it, the other
+// reads every later file, which dealing files out by position would not do.
+// File 0 lasts until file 5 is done (at most ten seconds).
+TEST(RunInOrder, FreeWorkersTakeTheNextFile) {
+  const std::string lastDone = ::testing::TempDir() + "zerdali-last-done-" + std::to_string(::getpid());
+  std::remove(lastDone.c_str());
+  const Delivered got = RunAll(6, 2, [&](std::size_t i) {
+    for (int wait = 0; i == 0 && wait < 1000 && ::access(lastDone.c_str(), F_OK) != 0; ++wait) ::usleep(10000);
+    if (i == 5) std::fclose(std::fopen(lastDone.c_str(), "w"));
+    return FileOutcome{std::to_string(::getpid()), "", false};
+  });
+  std::remove(lastDone.c_str());
+  ASSERT_EQ(got.outcomes.size(), 6u);
+  for (std::size_t i = 2; i < 6; ++i) EXPECT_EQ(got.outcomes[i].Out, got.outcomes[1].Out) << i;
+  EXPECT_NE(got.outcomes[0].Out, got.outcomes[1].Out);
 }
 
 }  // namespace
