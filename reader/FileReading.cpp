@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/ReadProgress.h"
 #include "core/Workspace.h"
-#include "platform/Exception.h"
-#include "recognition/Recognition.h"
-#include "segmentation/Segmentation.h"
 #include "reader/Annotation.h"
 #include "reader/Hocr.h"
+#include "reader/LoadedPageRead.h"
 #include "reader/OutputFiles.h"
 #include "reader/PageLoad.h"
 #include "reader/PageReading.h"
@@ -23,36 +20,6 @@
 #ifndef ZERDALI_VERSION
 #error "ZERDALI_VERSION: the project version"
 #endif
-
-namespace {
-
-class FeatureCollector final : public ComponentFeaturesObserver {
- public:
-  FeatureCollector() { features_.reserve(MaxLabels); }
-  void ComponentFeaturesComputed(std::int32_t, const HuFeatures& features) override {
-    features_.push_back(features);
-  }
-  const std::vector<HuFeatures>& Features() const { return features_; }
-
- private:
-  std::vector<HuFeatures> features_;
-};
-
-// Segments WorkImage; true when the page holds no mark. The window reports
-// a blank page as the average width's division by zero; in a batch a blank
-// page is a page with no text, not a failure.
-bool ReadsBlank(ReadProgress& progress) {
-  try {
-    SegmentWorkImage(progress);
-    return false;
-  } catch (const Exception&) {
-    const bool noComponent = Workspace.LabelCount == 1 && Workspace.WorkImage && !Workspace.WorkImage->Empty();
-    if (noComponent) return true;
-    throw;
-  }
-}
-
-}  // namespace
 
 const char* OutputSuffix(OutputFormat format) {
   switch (format) {
@@ -82,15 +49,6 @@ std::string PageName(const std::string& file, int page, int pages) {
   return pages > 1 ? file + "[" + std::to_string(page + 1) + "]" : file;
 }
 
-// The read's page in the file's pixels, for the outputs that give boxes.
-PageReading InOriginalPixels(PageReading page, const PageGeometry& geometry) {
-  if (geometry.Identity()) return page;
-  page.Width = geometry.OriginalWidth;
-  page.Height = geometry.OriginalHeight;
-  for (ComponentReading& component : page.Components) component.Box = ToOriginalBox(geometry, component.Box);
-  return page;
-}
-
 void Append(FileOutcome& outcome, const FileOutcome& page) {
   outcome.Out += page.Out;
   outcome.Err += page.Err;
@@ -100,17 +58,12 @@ void Append(FileOutcome& outcome, const FileOutcome& page) {
 FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const PageFile& pages, int page,
                         int pageCount, const std::string& file) {
   const std::string name = PageName(file, page, pageCount);
-  FeatureCollector collector;
+  std::vector<HuFeatures> features;
   FileOutcome outcome;
   PreparedPage prepared;
   try {
     prepared = pages.Load(page, options.Page);
-    HeadlessProgress progress;
-    if (ReadsBlank(progress)) {
-      Workspace.ResultText.clear();
-    } else {
-      ClassifyComponents(progress, &collector);
-    }
+    features = ReadLoadedPage();
   } catch (const std::exception& error) {
     // Exception carries the program's own message; anything else (out of
     // memory for a huge page, say) is reported the same way.
@@ -120,10 +73,10 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
   if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
   try {
     const bool needsPage = options.Format == OutputFormat::Hocr || !options.AnnotateDirectory.empty();
-    const PageReading read = needsPage ? CollectPageReading(collector.Features()) : PageReading{};
+    const PageReading read = needsPage ? CollectPageReading(features) : PageReading{};
     switch (options.Format) {
       case OutputFormat::Text: outcome.Out = Workspace.ResultText + "\n"; break;
-      case OutputFormat::Json: outcome.Out = ReadResultJson(name, collector.Features(), &prepared) + "\n"; break;
+      case OutputFormat::Json: outcome.Out = ReadResultJson(name, features, &prepared) + "\n"; break;
       case OutputFormat::Hocr:
         // In a file of its own, the file's pages are the document's pages.
         outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "core/Limits.h"
 #include "core/UserTexts.h"
@@ -130,6 +131,17 @@ PageFile::PageFile(const std::string& file, bool fit) {
     encoded_.emplace(input->Bytes, *input->Encoded);
   } else {
     bmp_ = std::shared_ptr<const std::vector<std::uint8_t>>(input, &input->Bytes);
+  }
+}
+
+PageFile::PageFile(std::vector<std::uint8_t> bytes) {
+  if (bytes.empty()) throw Exception(EmptyFileMessage);
+  const ImageFormat format = DetectImageFormat(bytes.data(), std::min(bytes.size(), HeadBytesNeeded));
+  if (format != ImageFormat::Bmp && format != ImageFormat::Unknown) {
+    if (bytes.size() > MaxEncodedBytes) throw Exception(TextFileTooLarge);
+    encoded_.emplace(std::move(bytes), format);
+  } else {
+    bmp_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
   }
 }
 

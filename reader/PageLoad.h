@@ -58,6 +58,12 @@ class PageFile {
   // ReadInputBytes'.
   PageFile(const std::string& file, bool fit);
 
+  // PageFile(bytes)
+  // The same for a whole image file already in memory (the Python module's
+  // bytes). Errors: EmptyFileMessage, a file over MaxEncodedBytes in a
+  // format other than BMP; a BMP's own errors come with Load.
+  explicit PageFile(std::vector<std::uint8_t> bytes);
+
   // PageCount(): 1, or the pages of a multi-page TIFF.
   int PageCount() const;
 

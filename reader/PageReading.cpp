@@ -63,3 +63,11 @@ PageReading CollectPageReading(const std::vector<HuFeatures>& features) {
   }
   return page;
 }
+
+PageReading InOriginalPixels(PageReading page, const PageGeometry& geometry) {
+  if (geometry.Identity()) return page;
+  page.Width = geometry.OriginalWidth;
+  page.Height = geometry.OriginalHeight;
+  for (ComponentReading& component : page.Components) component.Box = ToOriginalBox(geometry, component.Box);
+  return page;
+}

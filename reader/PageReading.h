@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Workspace.h"
+#include "reader/PageGeometry.h"
 
 struct ComponentReading {
   ComponentBox Box;       // inclusive bounds, as in BoxTable
@@ -40,3 +41,8 @@ int ReadingLine(std::int32_t key, int width);
 // After a successful read: BoxTable[1 .. LabelCount-1], the letters and
 // spaces of ResultText, features[i] the invariants of component i + 1.
 PageReading CollectPageReading(const std::vector<HuFeatures>& features);
+
+// InOriginalPixels(page, geometry)
+// The read's page in the file's pixels (size and every box), for the
+// outputs that give boxes; page as it is when the geometry is the identity.
+PageReading InOriginalPixels(PageReading page, const PageGeometry& geometry);
