@@ -1,0 +1,181 @@
+// zerdali._zerdali: the extension the zerdali package wraps. It takes
+// Python's sources apart (path, bytes, pixel array), releases the GIL for
+// the read and hands back plain Python values; the package builds its
+// result objects and chooses the default templates.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "python/module/ModuleRead.h"
+#include "reader/Confidence.h"
+#include "reader/EncodedImage.h"
+#include "reader/PageOptions.h"
+
+namespace py = pybind11;
+
+namespace {
+
+// Raised as zerdali.ReadError with the program's message.
+class ReadFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+template <class Read>
+PageResult WithoutGil(Read read) {
+  try {
+    const py::gil_scoped_release release;
+    return read();
+  } catch (const std::out_of_range& error) {
+    throw py::index_error(error.what());
+  } catch (const std::exception& error) {
+    throw ReadFailure(error.what());
+  }
+}
+
+// The reader's page options by their Python names, onto its own structure
+// through its own parser, so both take the same values with the same
+// defaults: invert and fit are flags (a bool), binarize and deskew take
+// the option's value (deskew also a bool for auto or off).
+PageOptions PageOptionsFrom(const py::dict& options) {
+  PageOptions page;
+  for (const auto& [key, value] : options) {
+    const std::string name = py::str(key);
+    const std::string word = "--" + name;
+    std::string reason;
+    if (name == "invert" || name == "fit") {
+      if (!py::isinstance<py::bool_>(value)) throw py::type_error("zerdali.read: " + name + " is True or False");
+      if (value.cast<bool>()) reason = ApplyPageOption(page, word, nullptr);
+    } else if (name == "binarize" || name == "deskew") {
+      std::string text = py::str(value);
+      if (name == "deskew" && py::isinstance<py::bool_>(value)) text = value.cast<bool>() ? "auto" : "off";
+      reason = ApplyPageOption(page, word, text.c_str());
+    } else {
+      throw py::type_error("zerdali.read: unknown option " + name);
+    }
+    if (!reason.empty()) throw py::value_error("zerdali.read: " + reason);
+  }
+  return page;
+}
+
+py::tuple BoxTuple(const ComponentBox& box) {
+  return py::make_tuple(box.MinX, box.MinY, box.MaxX, box.MaxY, box.OrderKey);
+}
+
+py::tuple InvariantsTuple(const HuFeatures& features) {
+  py::tuple out(7);
+  for (std::size_t slot = 1; slot <= 7; ++slot) out[slot - 1] = py::float_(static_cast<double>(features[slot]));
+  return out;
+}
+
+// What the JSON adds for a page the read did not see as the file has it
+// (PageReportJson): empty for a page read as decoded.
+py::dict PreparationDict(const PreparedPage& prepared) {
+  py::dict out;
+  if (!prepared.Changed()) return out;
+  out["binarize"] = prepared.BlackAndWhite.Method;
+  if (prepared.BlackAndWhite.Threshold >= 0) out["threshold"] = prepared.BlackAndWhite.Threshold;
+  if (prepared.SkewMeasured) {
+    out["skew_degrees"] = prepared.SkewDegrees;
+    out["turned"] = prepared.Geometry.TurnedDegrees != 0.0;
+  }
+  if (prepared.Geometry.Scale != 1.0) out["scale"] = prepared.Geometry.Scale;
+  return out;
+}
+
+py::dict ResultDict(const PageResult& result) {
+  py::list boxes;
+  for (const ComponentBox& box : result.Boxes) boxes.append(BoxTuple(box));
+  py::list features;
+  for (const HuFeatures& invariants : result.Features) features.append(InvariantsTuple(invariants));
+  py::list letters;
+  for (const ComponentReading& letter : result.Letters.Components) {
+    const ComponentBox& box = letter.Box;
+    letters.append(py::make_tuple(std::string(1, letter.Letter), py::make_tuple(box.MinX, box.MinY, box.MaxX, box.MaxY),
+                                  static_cast<double>(letter.Distance), ConfidenceFromDistance(letter.Distance)));
+  }
+  py::dict out;
+  out["pages"] = result.PageCount;
+  out["width"] = result.Width;
+  out["height"] = result.Height;
+  out["components"] = result.LabelCount - 1;
+  out["label_count"] = result.LabelCount;
+  out["average_width"] = result.AverageWidth;
+  out["boxes"] = boxes;
+  out["features"] = features;
+  out["text"] = result.Text;
+  out["letters"] = letters;
+  out["preparation"] = PreparationDict(result.Prepared);
+  return out;
+}
+
+PixelKind KindOf(const py::array& pixels) {
+  const bool oneChannel = pixels.ndim() == 2;
+  const bool threeChannels = pixels.ndim() == 3 && pixels.shape(2) == 3;
+  if (pixels.dtype().is(py::dtype::of<bool>()) && oneChannel) return PixelKind::Black;
+  if (pixels.dtype().is(py::dtype::of<std::uint8_t>())) {
+    if (oneChannel) return PixelKind::Grey;
+    if (threeChannels) return PixelKind::Rgb;
+  }
+  throw py::type_error("zerdali.read: a pixel array is H x W x 3 uint8 (RGB), H x W uint8 (grey) or H x W bool "
+                       "(True black), not " + std::string(py::str(pixels.dtype())) + " of shape " +
+                       std::string(py::str(pixels.attr("shape"))));
+}
+
+py::dict ReadPath(const std::string& path, int page, const TemplateSet& templates, const py::dict& options) {
+  const PageOptions pageOptions = PageOptionsFrom(options);
+  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates); }));
+}
+
+py::dict ReadBytes(const py::bytes& bytes, int page, const TemplateSet& templates, const py::dict& options) {
+  const PageOptions pageOptions = PageOptionsFrom(options);
+  const std::string_view data(bytes);  // the bytes object outlives the read
+  return ResultDict(WithoutGil([&] {
+    const auto* first = reinterpret_cast<const std::uint8_t*>(data.data());
+    return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates);
+  }));
+}
+
+py::dict ReadPixels(const py::array& pixels, const TemplateSet& templates, const py::dict& options) {
+  const PageOptions pageOptions = PageOptionsFrom(options);
+  const PixelKind kind = KindOf(pixels);
+  // A C-ordered copy only when the caller's array is not one already.
+  const py::array rows = py::array::ensure(pixels, py::array::c_style);
+  const PixelPage page{static_cast<const std::uint8_t*>(rows.data()), static_cast<std::size_t>(rows.shape(0)),
+                       static_cast<std::size_t>(rows.shape(1)), kind};
+  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates); }));
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_zerdali, module) {
+  module.doc() = "The read of zerdali-read, bit for bit, from Python; see the zerdali package.";
+  py::register_exception<ReadFailure>(module, "ReadError");
+  // A bad page gives its one ReadError, not the imaging library's own lines.
+  QuietImagingLibrary();
+
+  py::class_<TemplateSet>(module, "TemplateSet")
+      .def(py::init([](const std::string& folder) {
+             try {
+               const py::gil_scoped_release release;
+               return new TemplateSet(folder);
+             } catch (const std::exception& error) {
+               throw ReadFailure(error.what());
+             }
+           }),
+           py::arg("folder"))
+      .def_property_readonly("folder", &TemplateSet::Folder)
+      .def_property_readonly("width", &TemplateSet::Width)
+      .def_property_readonly("height", &TemplateSet::Height)
+      .def("invariants", [](const TemplateSet& set, std::size_t index) { return InvariantsTuple(set.Features(index)); },
+           py::arg("index"));
+
+  module.def("read_path", &ReadPath, py::arg("path"), py::arg("page"), py::arg("templates"), py::arg("options"));
+  module.def("read_bytes", &ReadBytes, py::arg("data"), py::arg("page"), py::arg("templates"), py::arg("options"));
+  module.def("read_pixels", &ReadPixels, py::arg("pixels"), py::arg("templates"), py::arg("options"));
+}

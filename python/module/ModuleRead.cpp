@@ -1,0 +1,79 @@
+// The three ways into a read differ only in how the page reaches WorkImage;
+// the rest is the reader's library.
+#include "python/module/ModuleRead.h"
+
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+
+#include "platform/Exception.h"
+#include "python/module/WorkspaceLock.h"
+#include "reader/LoadedPageRead.h"
+#include "reader/PageLoad.h"
+
+namespace {
+
+// After the read: the workspace's fields, in the file's pixels as the JSON
+// gives them.
+PageResult CollectResult(std::vector<HuFeatures> features, const PreparedPage& prepared, int pageCount) {
+  const PageGeometry& geometry = prepared.Geometry;
+  const bool mapped = !geometry.Identity();
+  PageResult result;
+  result.PageCount = pageCount;
+  result.Width = mapped ? geometry.OriginalWidth : Workspace.WorkImage->Width();
+  result.Height = mapped ? geometry.OriginalHeight : Workspace.WorkImage->Height();
+  result.LabelCount = Workspace.LabelCount;
+  result.AverageWidth = Workspace.AverageWidth;
+  for (std::int32_t k = 1; k < Workspace.LabelCount; ++k) {
+    const ComponentBox& box = Workspace.BoxTable[static_cast<std::size_t>(k)];
+    result.Boxes.push_back(mapped ? ToOriginalBox(geometry, box) : box);
+  }
+  result.Text = Workspace.ResultText;
+  result.Letters = InOriginalPixels(CollectPageReading(features), geometry);
+  result.Features = std::move(features);
+  result.Prepared = prepared;
+  return result;
+}
+
+PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options) {
+  const int count = file.PageCount();
+  if (page < 0 || page >= count) {
+    throw std::out_of_range("page " + std::to_string(page) + " of a file of " + std::to_string(count));
+  }
+  const PreparedPage prepared = file.Load(page, options);
+  return CollectResult(ReadLoadedPage(), prepared, count);
+}
+
+// Under the lock: install the templates, read, and turn a failure into the
+// reader's words (which may look at the page in the workspace).
+template <class Read>
+PageResult Locked(const TemplateSet& templates, Read read) {
+  const std::lock_guard lock(WorkspaceMutex());
+  try {
+    templates.Install();
+    return read();
+  } catch (const std::out_of_range&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw Exception(ReaderMessage(error.what()));
+  }
+}
+
+}  // namespace
+
+PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates) {
+  return Locked(templates, [&] { return ReadPageOf(PageFile(path, options.Fit), page, options); });
+}
+
+PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, int page, const PageOptions& options,
+                         const TemplateSet& templates) {
+  return Locked(templates, [&] { return ReadPageOf(PageFile(std::move(bytes)), page, options); });
+}
+
+PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet& templates) {
+  return Locked(templates, [&] {
+    LoadPixelPage(pixels);
+    const PreparedPage prepared = PrepareBmpPage(options);
+    return CollectResult(ReadLoadedPage(), prepared, 1);
+  });
+}

@@ -1,0 +1,42 @@
+// One page read for the Python module: the workspace lock, the chosen
+// template set, the reader's own page loading, preparation and read, and
+// everything the reader's JSON and hOCR show of it, copied out before the
+// lock is let go.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Workspace.h"
+#include "python/module/PixelPage.h"
+#include "python/module/TemplateSet.h"
+#include "reader/PageOptions.h"
+#include "reader/PagePreparation.h"
+#include "reader/PageReading.h"
+
+struct PageResult {
+  int PageCount = 1;                 // pages in the file (a multi-page TIFF has several)
+  int Width = 0;                     // the file page's size, as the JSON gives it
+  int Height = 0;
+  std::int32_t LabelCount = 0;
+  std::int32_t AverageWidth = 0;
+  std::vector<ComponentBox> Boxes;   // in reading order, in the file's pixels
+  std::vector<HuFeatures> Features;  // entry i for Boxes[i]
+  std::string Text;
+  PageReading Letters;               // per letter: box (file's pixels), letter, distance
+  PreparedPage Prepared;             // what was done to the page before the read
+};
+
+// ReadFilePage(path, page, options, templates)
+// ReadBytesPage(bytes, page, options, templates)
+// ReadPixelPage(pixels, options, templates)
+// Each takes the workspace lock, installs templates, loads page `page` (from
+// 0) of an image file, of an image file's bytes, or the pixels, prepares it
+// as the reader does with options, and runs the window's read. Errors are
+// the program's exceptions with zerdali-read's messages; a page index
+// outside the file is std::out_of_range. The caller must not hold the GIL.
+PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates);
+PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, int page, const PageOptions& options,
+                         const TemplateSet& templates);
+PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet& templates);

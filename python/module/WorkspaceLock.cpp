@@ -1,0 +1,6 @@
+#include "python/module/WorkspaceLock.h"
+
+std::mutex& WorkspaceMutex() {
+  static std::mutex mutex;
+  return mutex;
+}

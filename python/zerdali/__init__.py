@@ -1,0 +1,144 @@
+"""Zerdali's read from Python: for a page, the same result as
+``zerdali-read --json`` gives, bit for bit.
+
+    import zerdali
+    page = zerdali.read("page.bmp")
+    page.text, page.boxes, page.features
+    [(l.char, l.confidence) for l in page.letters]
+
+A source is a path (str or os.PathLike; "-" is standard input, as for
+zerdali-read), the bytes of an image file (any format the reader takes), or
+a numpy array of pixels: H x W x 3 uint8 (R, G, B), H x W uint8 (grey: 0
+black, 255 white) or H x W bool (True black). Every source goes through the
+reader's own black-and-white step, with the same options and defaults.
+
+Reads in one process take turns: the program has one workspace. The GIL is
+released while a page is read, so other Python threads run meanwhile; more
+pages at once need more processes (see zerdali.dask).
+"""
+import os
+import threading
+from dataclasses import dataclass, field
+from typing import List, NamedTuple, Optional, Tuple
+
+from . import _where
+from ._zerdali import ReadError
+from ._zerdali import TemplateSet as _TemplateSet
+from ._zerdali import read_bytes as _read_bytes
+from ._zerdali import read_path as _read_path
+from ._zerdali import read_pixels as _read_pixels
+
+__all__ = ["ReadError", "Letter", "Result", "Templates", "read", "default_templates_folder"]
+
+
+class Letter(NamedTuple):
+    """One letter of the text: its box and confidence as the reader's hOCR
+    shows them, and the distance the confidence comes from."""
+
+    char: str
+    box: Tuple[int, int, int, int]  # MinX, MinY, MaxX, MaxY, inclusive
+    distance: float  # to the nearest template, a float32 value
+    confidence: float  # 100 * 0.001 / (0.001 + distance)
+
+
+@dataclass
+class Result:
+    """A page's read: the fields of zerdali-read --json, plus the letters.
+
+    boxes: (MinX, MinY, MaxX, MaxY, OrderKey) per component, reading order,
+    in the file's pixels; features: phi1..phi7 per component (float32
+    values); preparation: what the JSON adds when the page was made black
+    and white, turned or scaled before the read (binarize, threshold,
+    skew_degrees, turned, scale), empty otherwise. A failed page
+    (zerdali.dask) has text None and its message in error.
+    """
+
+    file: Optional[str]
+    pages: int = 1
+    width: int = 0
+    height: int = 0
+    components: int = 0
+    label_count: int = 0
+    average_width: int = 0
+    boxes: List[Tuple[int, int, int, int, int]] = field(default_factory=list)
+    features: List[Tuple[float, ...]] = field(default_factory=list)
+    text: Optional[str] = None
+    letters: List[Letter] = field(default_factory=list)
+    preparation: dict = field(default_factory=dict)
+    error: Optional[str] = None
+
+
+def default_templates_folder():
+    """ZERDALI_TEMPLATES when set and not empty, else the installed templates."""
+    return os.environ.get("ZERDALI_TEMPLATES") or _where.TEMPLATES
+
+
+class Templates:
+    """The 26 letter templates arial36_0.bmp .. arial36_25.bmp of a folder
+    (default_templates_folder() when none is given), loaded once.
+    A folder that fails raises ReadError with the program's message."""
+
+    def __init__(self, folder=None):
+        self.folder = os.fspath(folder) if folder is not None else default_templates_folder()
+        self._set = _TemplateSet(self.folder)
+
+    @property
+    def size(self):
+        """(width, height) of template 0, the scan window of every template."""
+        return self._set.width, self._set.height
+
+    def invariants(self, letter):
+        """phi1..phi7 of the template of letter "A".."Z"."""
+        return self._set.invariants(ord(letter) - ord("A"))
+
+    def __reduce__(self):
+        # Sent to another process as its folder; it loads there.
+        return Templates, (self.folder,)
+
+    def __repr__(self):
+        return "zerdali.Templates(%r)" % self.folder
+
+
+_default_templates = None
+_default_lock = threading.Lock()
+
+
+def _default():
+    global _default_templates
+    with _default_lock:
+        if _default_templates is None:
+            _default_templates = Templates()
+        return _default_templates
+
+
+def read(source, templates=None, page=0, **options):
+    """Reads one page and returns its Result; raises ReadError with the
+    program's message when the page cannot be read (the text zerdali-read
+    prints after "FILE: ").
+
+    templates: a Templates, or None for the default set (loaded on first
+    use). page: which page of a multi-page file (from 0; Result.pages says
+    how many). options: the reader's page options by name, with its
+    defaults: binarize="auto" ("none", "otsu", "sauvola" or a grey level
+    1..255), invert=False, deskew="auto" ("off"; or True/False), fit=False.
+    """
+    if templates is None:
+        templates = _default()
+    elif not isinstance(templates, Templates):
+        raise TypeError("zerdali.read: templates is a zerdali.Templates, not %s" % type(templates).__name__)
+    if isinstance(source, (str, os.PathLike)):
+        name = os.fsdecode(os.fspath(source))
+        return _result(name, page, _read_path(name, page, templates._set, options))
+    if isinstance(source, (bytes, bytearray, memoryview)):
+        return _result(None, page, _read_bytes(bytes(source), page, templates._set, options))
+    if page != 0:
+        raise IndexError("page %d of a pixel array" % page)
+    return _result(None, page, _read_pixels(source, templates._set, options))
+
+
+def _result(file, page, fields):
+    # A page of a multi-page file is named as zerdali-read names it.
+    if file is not None and fields["pages"] > 1:
+        file = "%s[%d]" % (file, page + 1)
+    fields["letters"] = [Letter(*letter) for letter in fields["letters"]]
+    return Result(file, **fields)

@@ -1,0 +1,310 @@
+#!/usr/bin/env python3
+"""The zerdali module against zerdali-read itself: every JSON field of the
+samples and the held-out pages equal (floats by their bits) and each
+letter's box, confidence and distance as the hOCR shows them; paths, bytes
+and pixel arrays give one result; bad pages and template folders raise
+ReadError with the reader's message; two threads reading at once, each
+with its own template set, get what one after the other gets.
+
+usage: module_test.py ZERDALI_READ TEMPLATE_DIR SOURCE_DIR
+(with the build tree's python folder on PYTHONPATH)
+"""
+import dataclasses
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import unittest
+
+import numpy as np
+
+import zerdali
+from pages import float32_text, read_bmp24, reader_json, same_as_reader, write_bmp24
+
+READER, TEMPLATES, SOURCE = sys.argv[1:4]
+
+CINFO = re.compile(r'class="ocrx_cinfo" title="x_bboxes (\d+) (\d+) (\d+) (\d+); x_confs ([0-9.]+)">([A-Z])<')
+
+
+def sample_pages():
+    return sorted(glob.glob(os.path.join(SOURCE, "samples", "*.bmp")))
+
+
+def all_pages():
+    return sample_pages() + sorted(glob.glob(os.path.join(SOURCE, "tests", "data", "heldout", "*.bmp")))
+
+
+def reader_message(path):
+    """The message zerdali-read prints for a file that fails ("FILE: message")."""
+    done = subprocess.run([READER, "--templates", TEMPLATES, path], capture_output=True, text=True)
+    prefix = path + ": "
+    assert done.returncode == 1 and done.stderr.startswith(prefix), (path, done.returncode, done.stderr)
+    return done.stderr[len(prefix):].rstrip("\n")
+
+
+def outcome(source, templates):
+    """Everything a read gives but the file name, or its error message."""
+    try:
+        result = zerdali.read(source, templates=templates)
+    except zerdali.ReadError as error:
+        return "error", str(error)
+    return "read", dataclasses.replace(result, file=None)
+
+
+class AgainstTheReader(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.templates = zerdali.Templates(TEMPLATES)
+        cls.files = all_pages()
+        cls.results = [zerdali.read(path, templates=cls.templates) for path in cls.files]
+
+    def test_pages_are_there(self):
+        self.assertGreaterEqual(len(sample_pages()), 3)
+        self.assertGreaterEqual(len(self.files), 7)
+
+    def test_every_json_field_is_equal(self):
+        expected = reader_json(READER, TEMPLATES, self.files)
+        self.assertEqual(len(expected), len(self.files))
+        for path, result, wanted in zip(self.files, self.results, expected):
+            with self.subTest(page=os.path.basename(path)):
+                self.assertNotIn("error", wanted)
+                self.assertEqual(result.file, path)
+                self.assertEqual(same_as_reader(result, wanted), [])
+
+    def test_letters_are_the_hocr_letters(self):
+        done = subprocess.run([READER, "--templates", TEMPLATES, "--hocr", "-j", "1", *self.files],
+                              capture_output=True, text=True, check=True)
+        pages = done.stdout.split('class="ocr_page"')[1:]
+        self.assertEqual(len(pages), len(self.files))
+        for path, result, page in zip(self.files, self.results, pages):
+            with self.subTest(page=os.path.basename(path)):
+                # hOCR boxes end one past the last column and row.
+                got = [(str(x0), str(y0), str(x1 + 1), str(y1 + 1), "%.2f" % letter.confidence, letter.char)
+                       for letter in result.letters for (x0, y0, x1, y1) in [letter.box]]
+                self.assertEqual(got, CINFO.findall(page))
+                self.assertEqual("".join(letter.char for letter in result.letters), result.text.replace(" ", ""))
+
+    def test_default_templates_are_the_projects(self):
+        self.assertEqual(zerdali.read(self.files[0]), self.results[0])
+
+
+class SourcesGiveOneResult(unittest.TestCase):
+    def setUp(self):
+        self.templates = zerdali.Templates(TEMPLATES)
+        self.scratch = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.scratch)
+
+    def assert_same_outcomes(self, path, sources):
+        expected = outcome(path, self.templates)
+        self.assertEqual(expected[0], "read")
+        for name, source in sources.items():
+            with self.subTest(page=os.path.basename(path), source=name):
+                self.assertEqual(outcome(source, self.templates), expected)
+
+    def test_path_bytes_and_arrays_of_the_samples(self):
+        for path in sample_pages():
+            rgb = read_bmp24(path)  # black and white only, so one channel says it all
+            with open(path, "rb") as f:
+                data = f.read()
+            self.assert_same_outcomes(path, {
+                "bytes": data,
+                "bytearray": bytearray(data),
+                "rgb": rgb,
+                "grey": rgb[:, :, 0].copy(),
+                "grey, column-major": np.asfortranarray(rgb[:, :, 0]),
+                "bool": rgb[:, :, 0] == 0,
+            })
+
+    def test_grey_and_colour_pixels_read_as_in_a_bmp(self):
+        # Grey and coloured pixels among the black and alone on white: a
+        # threshold of the module's own or a wrong byte order in the arrays
+        # would read otherwise than the same pixels in a BMP.
+        rgb = np.full((40, 60, 3), 255, np.uint8)
+        rgb[5:30, 5:20] = 0
+        rgb[5:30, 12] = 128
+        rgb[5:30, 30:50] = 0
+        rgb[5:30, 40] = (200, 0, 0)
+        rgb[20, 45] = (0, 0, 254)
+        rgb[35, 10] = 128
+        path = os.path.join(self.scratch, "colour.bmp")
+        write_bmp24(path, rgb)
+        self.assert_same_outcomes(path, {"rgb": rgb})
+        grey = np.repeat(rgb[:, :, :1], 3, axis=2)
+        grey_path = os.path.join(self.scratch, "grey.bmp")
+        write_bmp24(grey_path, grey)
+        self.assert_same_outcomes(grey_path, {"grey": grey[:, :, 0].copy()})
+        black = np.zeros_like(rgb)
+        black[(rgb == 255).all(axis=2)] = 255
+        self.assertNotEqual(outcome(path, self.templates), outcome(black, self.templates))
+
+
+class ReaderOptionsAndFormats(unittest.TestCase):
+    """The reader's page options by name, and files it decodes with the
+    imaging library, against zerdali-read with the same options."""
+
+    def setUp(self):
+        self.templates = zerdali.Templates(TEMPLATES)
+        self.scratch = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.scratch)
+        self.word = read_bmp24(os.path.join(SOURCE, "samples", "word.bmp"))
+
+    def check_against_reader(self, path, flags, options, sources):
+        expected = reader_json(READER, TEMPLATES, [path], flags=flags)
+        for name, source in sources.items():
+            for page, wanted in enumerate(expected):
+                with self.subTest(page=os.path.basename(path), flags=" ".join(flags), source=name, index=page):
+                    self.assertNotIn("error", wanted)
+                    result = zerdali.read(source, templates=self.templates, page=page, **options)
+                    self.assertEqual(same_as_reader(result, wanted), [])
+                    self.assertEqual(result.pages, len(expected))
+                    if name == "path":
+                        self.assertEqual(result.file, wanted["file"])
+
+    def test_page_options_as_the_readers(self):
+        ink = self.word[:, :, 0] == 0
+        grey = np.where(ink, 60, 200).astype(np.uint8)
+        dark = np.where(ink, 230, 20).astype(np.uint8)
+        wide = np.tile(self.word, (1, 6, 1))  # 2400 px: over the read's limit
+        cases = [
+            ("blank.bmp", np.full_like(grey, 255), {}, []),  # no mark: empty text, not a failure
+            ("grey.bmp", grey, {}, []),
+            ("grey.bmp", grey, {"binarize": 140}, ["--binarize", "140"]),
+            ("grey.bmp", grey, {"binarize": "otsu", "deskew": False}, ["--binarize", "otsu", "--deskew", "off"]),
+            ("dark.bmp", dark, {"invert": True}, ["--invert"]),
+            ("wide.bmp", wide, {"fit": True}, ["--fit"]),
+        ]
+        for name, pixels, options, flags in cases:
+            rgb = pixels if pixels.ndim == 3 else np.repeat(pixels[:, :, None], 3, axis=2)
+            path = os.path.join(self.scratch, name)
+            write_bmp24(path, rgb)
+            self.check_against_reader(path, flags, options, {"path": path, "rgb": rgb})
+        self.assertTrue(zerdali.read(os.path.join(self.scratch, "grey.bmp"), templates=self.templates).preparation)
+
+    def test_other_formats_and_pages(self):
+        convert = shutil.which("convert")
+        if convert is None:
+            self.skipTest("ImageMagick's convert is not installed")
+        word = os.path.join(SOURCE, "samples", "word.bmp")
+        paragraph = os.path.join(SOURCE, "samples", "paragraph.bmp")
+        png = os.path.join(self.scratch, "word.png")
+        tiff = os.path.join(self.scratch, "two.tif")
+        subprocess.run([convert, word, png], check=True)
+        subprocess.run([convert, word, paragraph, tiff], check=True)
+        for path in (png, tiff):
+            with open(path, "rb") as f:
+                data = f.read()
+            self.check_against_reader(path, [], {}, {"path": path, "bytes": data})
+
+    def test_bad_options_and_pages(self):
+        word = os.path.join(SOURCE, "samples", "word.bmp")
+        for options, error in [({"binarize": "bogus"}, ValueError), ({"binarize": 0}, ValueError),
+                               ({"deskew": "sometimes"}, ValueError), ({"invert": "yes"}, TypeError),
+                               ({"colour": True}, TypeError), ({"page": 1}, IndexError),
+                               ({"page": -1}, IndexError)]:
+            with self.subTest(options=options), self.assertRaises(error):
+                zerdali.read(word, templates=self.templates, **options)
+
+
+class Errors(unittest.TestCase):
+    def setUp(self):
+        self.templates = zerdali.Templates(TEMPLATES)
+        self.scratch = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.scratch)
+
+    def write_page(self, name, rgb):
+        path = os.path.join(self.scratch, name)
+        write_bmp24(path, rgb)
+        return path
+
+    def test_bad_pages_raise_the_readers_message(self):
+        with open(os.path.join(SOURCE, "samples", "word.bmp"), "rb") as f:
+            word = f.read()
+        cases = {
+            "missing.bmp": None,
+            "short.bmp": word[:100],
+            "empty.bmp": b"",
+            "not-a-bmp.bmp": b"GIF89a" + bytes(64),
+            "wide.bmp": self.write_page("wide.bmp", np.zeros((2, 2001, 3), np.uint8)),
+            "tall.bmp": self.write_page("tall.bmp", np.zeros((2001, 2, 3), np.uint8)),
+        }
+        messages = {}
+        for name, content in cases.items():
+            path = os.path.join(self.scratch, name)
+            if isinstance(content, bytes):  # the others are written already or missing
+                with open(path, "wb") as f:
+                    f.write(content)
+            with self.subTest(page=name):
+                messages[name] = reader_message(path)
+                with self.assertRaises(zerdali.ReadError) as caught:
+                    zerdali.read(path, templates=self.templates)
+                self.assertEqual(str(caught.exception), messages[name])
+                if os.path.exists(path):
+                    with open(path, "rb") as f, self.assertRaises(zerdali.ReadError) as caught:
+                        zerdali.read(f.read(), templates=self.templates)
+                    self.assertEqual(str(caught.exception), messages[name])
+        for name, pixels in {"wide.bmp": np.zeros((2, 2001), np.uint8), "tall.bmp": np.zeros((2001, 2, 3), np.uint8)}.items():
+            with self.subTest(array=name), self.assertRaises(zerdali.ReadError) as caught:
+                zerdali.read(pixels, templates=self.templates)
+            self.assertEqual(str(caught.exception), messages[name])
+
+    def test_bad_template_folders_raise_the_readers_message(self):
+        empty = os.path.join(self.scratch, "empty")
+        os.mkdir(empty)
+        for folder in (empty, os.path.join(self.scratch, "nosuch")):
+            with self.subTest(folder=os.path.basename(folder)):
+                done = subprocess.run([READER, "--templates", folder, "--json-templates"], capture_output=True, text=True)
+                self.assertTrue(done.stderr.startswith("templates: "), done.stderr)
+                with self.assertRaises(zerdali.ReadError) as caught:
+                    zerdali.Templates(folder)
+                self.assertEqual(str(caught.exception), done.stderr[len("templates: "):].rstrip("\n"))
+        # A failed load must not leave a half-cleared table behind for the others.
+        self.assertEqual(zerdali.read(os.path.join(SOURCE, "samples", "word.bmp"), templates=self.templates).text,
+                         "ZCROALI")
+
+    def test_misuse_is_a_type_error(self):
+        for name, call in {
+            "float pixels": lambda: zerdali.read(np.zeros((4, 4), np.float32), templates=self.templates),
+            "four channels": lambda: zerdali.read(np.zeros((4, 4, 4), np.uint8), templates=self.templates),
+            "templates by name": lambda: zerdali.read(b"", templates=TEMPLATES),
+        }.items():
+            with self.subTest(case=name), self.assertRaises(TypeError):
+                call()
+
+
+class Threads(unittest.TestCase):
+    def test_two_threads_at_once_read_as_one_after_the_other(self):
+        # A second set with A and B swapped: a read that ran with the other
+        # thread's set would show it in its letters.
+        with tempfile.TemporaryDirectory() as swapped:
+            for name in os.listdir(TEMPLATES):
+                shutil.copy(os.path.join(TEMPLATES, name), swapped)
+            shutil.copy(os.path.join(TEMPLATES, "arial36_1.bmp"), os.path.join(swapped, "arial36_0.bmp"))
+            shutil.copy(os.path.join(TEMPLATES, "arial36_0.bmp"), os.path.join(swapped, "arial36_1.bmp"))
+            sets = [zerdali.Templates(TEMPLATES), zerdali.Templates(swapped)]
+        pages = all_pages()
+        alone = [[zerdali.read(page, templates=t) for page in pages] for t in sets]
+        self.assertNotEqual([r.text for r in alone[0]], [r.text for r in alone[1]])
+
+        together = [[], []]
+        start = threading.Barrier(2)
+
+        def work(which):
+            start.wait()
+            for _ in range(3):
+                together[which].append([zerdali.read(page, templates=sets[which]) for page in pages])
+
+        threads = [threading.Thread(target=work, args=(which,)) for which in (0, 1)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        for which in (0, 1):
+            self.assertEqual(together[which], [alone[which]] * 3)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
