@@ -10,6 +10,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <stdexcept>
 
@@ -41,13 +42,15 @@ MonoFont::~MonoFont() {
   delete handles_;
 }
 
-MonoGlyph MonoFont::Render(char character) const {
+MonoGlyph MonoFont::Render(char character, int shiftX8, int shiftY8) const {
   FT_Face face = handles_->face;
   if (FT_Load_Char(face, static_cast<FT_ULong>(static_cast<unsigned char>(character)),
                    FT_LOAD_FORCE_AUTOHINT | FT_LOAD_TARGET_NORMAL) != 0) {
     throw std::runtime_error(std::string("cannot render '") + character + "'");
   }
   FT_GlyphSlot slot = face->glyph;
+  // 26.6 units: an eighth of a pixel is 8; FreeType's y axis points up.
+  if (shiftX8 != 0 || shiftY8 != 0) FT_Outline_Translate(&slot->outline, shiftX8 * 8, -shiftY8 * 8);
   if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0 || slot->bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
     throw std::runtime_error(std::string("cannot render '") + character + "' in monochrome");
   }

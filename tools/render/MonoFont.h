@@ -36,9 +36,11 @@ class MonoFont {
   MonoFont(const MonoFont&) = delete;
   MonoFont& operator=(const MonoFont&) = delete;
 
-  // Render(character)
-  // The glyph of one character, autohinted and rendered in monochrome.
-  MonoGlyph Render(char character) const;
+  // Render(character, shiftX8, shiftY8)
+  // The glyph of one character, autohinted and rendered in monochrome; the
+  // hinted outline is first moved right and down by the given eighths of a
+  // pixel (0..7), so one letter can be drawn at eight places between pixels.
+  MonoGlyph Render(char character, int shiftX8 = 0, int shiftY8 = 0) const;
 
   // Ascender(), LineHeight(): the face's metrics at this size, whole pixels.
   int Ascender() const;

@@ -3,7 +3,7 @@
 //
 //   zerdali-render templates --font FILE [--margin M] OUTDIR
 //   zerdali-render page --font FILE --pixel-size N --width W --height H
-//                       [--margin M] [--line-pitch P] TEXTFILE OUTFILE
+//                       [--margin M] [--line-pitch P] [--eighths 1] TEXTFILE OUTFILE
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/render/BmpWriter.h"
@@ -27,9 +28,11 @@ const char* const Usage =
     "      arial36_0.bmp .. arial36_25.bmp: A..Z at 48 px per em (36 pt at 96 dpi),\n"
     "      all on one canvas that holds the largest letter plus M white pixels (2).\n"
     "  zerdali-render page --font FILE --pixel-size N --width W --height H\n"
-    "                      [--margin M] [--line-pitch P] TEXTFILE OUTFILE\n"
+    "                      [--margin M] [--line-pitch P] [--eighths 1] TEXTFILE OUTFILE\n"
     "      each line of TEXTFILE (capital letters A-Z and spaces) as one text line,\n"
-    "      P pixels apart (the font's line height by default), left margin M (20).\n";
+    "      P pixels apart (the font's line height by default), left margin M (20).\n"
+    "      --eighths 1: the k-th letter of a line sits k mod 8 eighths of a pixel\n"
+    "      right and (k / 8) mod 8 eighths down of its pen position.\n";
 
 struct Arguments {
   std::map<std::string, std::string> options;
@@ -110,20 +113,27 @@ void RenderPage(const Arguments& args) {
   const int height = Number(args, "height", 0, 1, MaxCanvasSide);
   const int margin = Number(args, "margin", 20, 0, MaxCanvasSide);
   const int pitch = Number(args, "line-pitch", font.LineHeight(), 1, MaxCanvasSide);
+  const bool eighths = Number(args, "eighths", 0, 0, 1) == 1;
   if (width == 0 || height == 0) throw std::invalid_argument("--width and --height are required");
 
-  std::map<char, MonoGlyph> glyphs;
+  // Keyed by letter and its two shifts in eighths.
+  std::map<std::tuple<char, int, int>, MonoGlyph> glyphs;
   Canvas canvas(width, height);
   int baseline = margin + font.Ascender();
   int letters = 0;
   for (const std::string& line : ReadLines(args.positional[0])) {
     int pen = margin;
+    int index = 0;
     for (char c : line) {
-      auto found = glyphs.find(c);
-      if (found == glyphs.end()) found = glyphs.emplace(c, font.Render(c)).first;
+      const int shiftX8 = eighths ? index % 8 : 0;
+      const int shiftY8 = eighths ? index / 8 % 8 : 0;
+      const auto key = std::make_tuple(c, shiftX8, shiftY8);
+      auto found = glyphs.find(key);
+      if (found == glyphs.end()) found = glyphs.emplace(key, font.Render(c, shiftX8, shiftY8)).first;
       DrawGlyph(canvas, found->second, pen, baseline);
       pen += found->second.Advance;
       letters += c != ' ';
+      ++index;
     }
     baseline += pitch;
   }
