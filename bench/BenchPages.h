@@ -16,6 +16,7 @@ inline const std::vector<BenchPage>& BenchPages() {
       {"word", "samples/word.bmp"},           {"para48", "bench/pages/para48.bmp"},
       {"para72", "bench/pages/para72.bmp"},   {"para96", "bench/pages/para96.bmp"},
       {"large", "bench/pages/large.bmp"},     {"dense", "bench/pages/dense.bmp"},
+      {"alphabet72", "bench/pages/alphabet72.bmp"},
   };
   return pages;
 }

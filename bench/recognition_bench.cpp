@@ -1,12 +1,17 @@
 // The whole read (SegmentWorkImage + ClassifyComponents), the segmentation
 // alone and LoadFromFile on every page of the benchmark set, each next to
-// the same job done with OpenCV (when it is installed), in one run. After
-// the run a table gives per page the medians and our time over the peer's.
+// the same job done with OpenCV (when it is installed), in one run. Every
+// round goes as a user's run does: the page is loaded from its file, then
+// read, so a stage starts with the caches the other stages leave and never
+// with the same page warm from its previous round; only the stage named is
+// timed. After the run a table gives per page the medians of wall and CPU
+// time and our time over the peer's.
 // Also: LoadTemplates, the classification alone and the memory floor.
 //
-//   recognition_bench                      7 interleaved repetitions, medians
+//   recognition_bench                      15 interleaved repetitions, medians
 //   recognition_bench --benchmark_filter=Read/   one stage only
-// Ratios below 1 mean we are faster. Single thread on both sides.
+// Ratios below 1 mean we are faster. Single thread on both sides. On a busy
+// machine compare ratios from one run, not times from different runs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -48,9 +53,11 @@ void SetPixelsProcessed(benchmark::State& state) {
 std::map<std::string, int> ComponentsByPage;
 
 void BM_ReadOurs(benchmark::State& state, BenchPage page) {
-  LoadPage(page);
   HeadlessProgress progress;
   for (auto _ : state) {
+    state.PauseTiming();
+    LoadPage(page);
+    state.ResumeTiming();
     SegmentWorkImage(progress);
     ClassifyComponents(progress);
     benchmark::DoNotOptimize(Workspace.ResultText.data());
@@ -61,21 +68,31 @@ void BM_ReadOurs(benchmark::State& state, BenchPage page) {
 }
 
 void BM_SegmentOurs(benchmark::State& state, BenchPage page) {
-  LoadPage(page);
   HeadlessProgress progress;
   for (auto _ : state) {
+    state.PauseTiming();
+    LoadPage(page);
+    state.ResumeTiming();
     SegmentWorkImage(progress);
     benchmark::DoNotOptimize(Workspace.BoxTable[1]);
   }
   SetPixelsProcessed(state);
 }
 
+// The page is loaded into the workspace's image, as a run does, and read
+// after each load (untimed) so that the next load meets the caches a read
+// leaves.
 void BM_LoadOurs(benchmark::State& state, BenchPage page) {
+  LoadPage(page);
   const std::string path = Source + "/" + page.Path;
-  TBitmap bitmap;
+  HeadlessProgress progress;
   for (auto _ : state) {
-    bitmap.LoadFromFile(path);
-    benchmark::DoNotOptimize(bitmap.Row(0));
+    Workspace.WorkImage->LoadFromFile(path);
+    benchmark::DoNotOptimize(Workspace.WorkImage->Row(0));
+    state.PauseTiming();
+    SegmentWorkImage(progress);
+    ClassifyComponents(progress);
+    state.ResumeTiming();
   }
 }
 
@@ -85,27 +102,42 @@ const PeerTemplates& PeerTemplateSet() {
   return templates;
 }
 
+cv::Mat LoadPeerPage(const BenchPage& page) { return cv::imread(Source + "/" + page.Path, cv::IMREAD_COLOR); }
+
 void BM_ReadOpenCv(benchmark::State& state, BenchPage page) {
-  const cv::Mat image = cv::imread(Source + "/" + page.Path, cv::IMREAD_COLOR);
   const PeerTemplates& templates = PeerTemplateSet();
   PeerWorkspace work;
+  cv::Mat image;
   for (auto _ : state) {
+    state.PauseTiming();
+    image = LoadPeerPage(page);
+    state.ResumeTiming();
     PeerRead(image, templates, work);
     benchmark::DoNotOptimize(work.Text.data());
   }
 }
 
 void BM_SegmentOpenCv(benchmark::State& state, BenchPage page) {
-  const cv::Mat image = cv::imread(Source + "/" + page.Path, cv::IMREAD_COLOR);
   PeerWorkspace work;
-  for (auto _ : state) benchmark::DoNotOptimize(PeerSegment(image, work));
+  cv::Mat image;
+  for (auto _ : state) {
+    state.PauseTiming();
+    image = LoadPeerPage(page);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(PeerSegment(image, work));
+  }
 }
 
 void BM_LoadOpenCv(benchmark::State& state, BenchPage page) {
-  const std::string path = Source + "/" + page.Path;
+  const PeerTemplates& templates = PeerTemplateSet();
+  PeerWorkspace work;
+  cv::Mat image;
   for (auto _ : state) {
-    cv::Mat image = cv::imread(path, cv::IMREAD_COLOR);
+    image = LoadPeerPage(page);
     benchmark::DoNotOptimize(image.data);
+    state.PauseTiming();
+    PeerRead(image, templates, work);
+    state.ResumeTiming();
   }
 }
 #endif
@@ -131,6 +163,11 @@ void BM_LoadTemplates(benchmark::State& state) {
   for (auto _ : state) LoadTemplatesFromAssets();
 }
 
+// Timed seconds per repetition of a page benchmark: short, because the
+// untimed load or read of each round costs as much again, and many short
+// interleaved repetitions spread a busy machine's noise over both sides.
+constexpr double RoundSeconds = 0.05;
+
 void RegisterPageBenchmarks() {
   using Function = void (*)(benchmark::State&, BenchPage);
   struct Stage {
@@ -149,9 +186,13 @@ void RegisterPageBenchmarks() {
   for (const BenchPage& page : BenchPages()) {
     for (const Stage& stage : stages) {
       const std::string name = std::string(stage.Name) + "/" + page.Name;
-      benchmark::RegisterBenchmark((name + "/ours").c_str(), stage.Ours, page)->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark((name + "/ours").c_str(), stage.Ours, page)
+          ->Unit(benchmark::kMillisecond)
+          ->MinTime(RoundSeconds);
       if (stage.Peer != nullptr)
-        benchmark::RegisterBenchmark((name + "/opencv").c_str(), stage.Peer, page)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((name + "/opencv").c_str(), stage.Peer, page)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(RoundSeconds);
     }
   }
   benchmark::RegisterBenchmark("MemoryFloor/full-page", BM_MemoryFloor_FullPage)->Unit(benchmark::kMillisecond);
@@ -159,33 +200,37 @@ void RegisterPageBenchmarks() {
   benchmark::RegisterBenchmark("LoadTemplates", BM_LoadTemplates)->Unit(benchmark::kMillisecond);
 }
 
-// Console output as usual, and each benchmark's median CPU time (or its only
-// run's) kept for the table printed after the run. CPU time, not wall time:
-// both sides run on one thread, and on a shared machine the wall clock also
-// counts the time other processes held the core.
+// Console output as usual, and each benchmark's median wall and CPU times (or
+// its only run's) kept for the tables printed after the run. Wall time is
+// what a user waits; CPU time leaves out what other processes took of the
+// core on a shared machine. Both sides run on one thread.
+enum class Clock { Wall, Cpu };
+
 class MedianCollector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       const std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians_[name] = run.GetAdjustedCPUTime();
-        fromMedian_[name] = true;
-      } else if (run.run_type == Run::RT_Iteration && !fromMedian_[name]) {
-        medians_[name] = run.GetAdjustedCPUTime();
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (median || (run.run_type == Run::RT_Iteration && !fromMedian_[name])) {
+        wall_[name] = run.GetAdjustedRealTime();
+        cpu_[name] = run.GetAdjustedCPUTime();
+        fromMedian_[name] = median;
       }
     }
     ConsoleReporter::ReportRuns(runs);
   }
 
   // Milliseconds, or a negative value when the benchmark did not run.
-  double Milliseconds(const std::string& name) const {
-    const auto found = medians_.find(name);
-    return found == medians_.end() ? -1.0 : found->second;
+  double Milliseconds(const std::string& name, Clock clock) const {
+    const auto& medians = clock == Clock::Wall ? wall_ : cpu_;
+    const auto found = medians.find(name);
+    return found == medians.end() ? -1.0 : found->second;
   }
 
  private:
-  std::map<std::string, double> medians_;
+  std::map<std::string, double> wall_;
+  std::map<std::string, double> cpu_;
   std::map<std::string, bool> fromMedian_;
 };
 
@@ -197,8 +242,9 @@ void PrintRatioCell(double ours, double peer) {
   std::printf(" %8.3f %8.3f %5.2fx |", ours, peer, ours / peer);
 }
 
-void PrintSummary(const MedianCollector& collector) {
-  std::printf("\nMedian CPU time in ms; ratio = ours / OpenCV (single thread, same run)\n");
+void PrintSummary(const MedianCollector& collector, Clock clock) {
+  std::printf("\nMedian %s time in ms; ratio = ours / OpenCV (single thread, same run)\n",
+              clock == Clock::Wall ? "wall" : "CPU");
   std::printf("%-10s %6s | %26s | %26s | %26s |\n", "page", "comps", "read: ours  opencv  ratio",
               "segment: ours opencv ratio", "load: ours  imread  ratio");
   for (const BenchPage& page : BenchPages()) {
@@ -206,7 +252,7 @@ void PrintSummary(const MedianCollector& collector) {
     std::printf("%-10s %6d |", page.Name.c_str(), components == ComponentsByPage.end() ? -1 : components->second);
     for (const char* stage : {"Read", "Segment", "Load"}) {
       const std::string base = std::string(stage) + "/" + page.Name;
-      PrintRatioCell(collector.Milliseconds(base + "/ours"), collector.Milliseconds(base + "/opencv"));
+      PrintRatioCell(collector.Milliseconds(base + "/ours", clock), collector.Milliseconds(base + "/opencv", clock));
     }
     std::printf("\n");
   }
@@ -216,11 +262,11 @@ void PrintSummary(const MedianCollector& collector) {
 
 int main(int argc, char** argv) {
 #ifdef ZERDALI_OPENCV_PEER
-  cv::setNumThreads(0);  // the peer runs on this thread only, as we do
+  cv::setNumThreads(1);  // the peer runs on this thread only, as we do
 #endif
   // Medians of interleaved repetitions unless the command line says otherwise.
   std::vector<char*> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=7";
+  std::string repetitions = "--benchmark_repetitions=15";
   std::string interleaving = "--benchmark_enable_random_interleaving=true";
   bool repetitionsGiven = false;
   for (int i = 1; i < argc; ++i) repetitionsGiven |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
@@ -234,7 +280,8 @@ int main(int argc, char** argv) {
   RegisterPageBenchmarks();
   MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  PrintSummary(collector);
+  PrintSummary(collector, Clock::Wall);
+  PrintSummary(collector, Clock::Cpu);
   benchmark::Shutdown();
   return 0;
 }
