@@ -107,8 +107,10 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
 }
 
 void TForm1::Button1Click(TObject* Sender) {
-  FormReadProgress progress(*ProgressBar1, *Canvas);
-  SegmentWorkImage(progress);
+  {
+    FormReadProgress progress(*ProgressBar1, *Canvas);
+    SegmentWorkImage(progress);
+  }  // the last row's bar and counter are on screen from here
   Form1->Button4Click(Sender);
 }
 
@@ -131,8 +133,10 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
 }
 
 void TForm1::Button4Click(TObject* /*Sender*/) {
-  FormReadProgress progress(*ProgressBar1, *Canvas);
-  ClassifyComponents(progress);
+  {
+    FormReadProgress progress(*ProgressBar1, *Canvas);
+    ClassifyComponents(progress);
+  }  // the full bar is on screen before the memo and the box change anything
   Memo1->Lines->Add(Workspace.ResultText);
   ShowMessage(Workspace.ResultText);
 }

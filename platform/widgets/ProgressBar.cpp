@@ -17,25 +17,25 @@ TProgressBar::TProgressBar(TForm* owner) : TControl(owner, std::make_unique<QPro
   // Opaque, so repainting the bar does not repaint the form underneath.
   bar->setAutoFillBackground(true);
   bar->resize(150, 16);
-  ShowNow();
+  PaintNow();
 }
 
 void TProgressBar::SetMin(int value) {
   range_.SetMin(value);
-  ShowNow();
+  PaintNow();
 }
 
 void TProgressBar::SetMax(int value) {
   range_.SetMax(value);
-  ShowNow();
+  PaintNow();
 }
 
 void TProgressBar::SetPosition(int value) {
   range_.SetPosition(value);
-  ShowNow();
+  PaintNow();
 }
 
-void TProgressBar::ShowNow() {
+void TProgressBar::PaintNow() {
   const long long span = static_cast<long long>(range_.Max()) - range_.Min();
   const long long done = static_cast<long long>(range_.Position()) - range_.Min();
   int steps = 0;

@@ -1,7 +1,8 @@
 // TProgressBar: Min, Max and Position with the class library's range rule
 // (kept by ProgressRange), shown as a bar without percentage text. Every
-// change is on screen before the setter returns, so a long computation that
-// handles no window message still shows its progress.
+// setter's change is on screen before it returns, so a long computation that
+// handles no window message still shows its progress; one that moves the bar
+// faster than a display shows can move it unpainted and paint it at its pace.
 #pragma once
 
 #include "platform/ProgressRange.h"
@@ -23,9 +24,12 @@ class TProgressBar : public TControl {
   void SetMax(int value);
   // Any value: below Min shows an empty bar, above Max a full one.
   void SetPosition(int value);
+  // The same without painting: Position changes, the screen waits for PaintNow.
+  void SetPositionUnpainted(int value) noexcept { range_.SetPosition(value); }
+  // Puts the bar as Min, Max and Position say on screen before returning.
+  void PaintNow();
 
  private:
-  void ShowNow();
 
   ProgressRange range_{"TProgressBar"};
 };

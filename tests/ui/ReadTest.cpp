@@ -1,10 +1,13 @@
 // The read from the window: a sample page end to end with the real letter
 // templates, a blank page's error, and progress that reaches the screen
-// while no window message is handled.
+// while no window message is handled, at the display's pace.
 #include <gtest/gtest.h>
 
+#include <QEvent>
+#include <QObject>
 #include <QProgressBar>
 #include <QWidget>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +29,40 @@ std::string SampleText(const char* name) {
   std::string line;
   std::getline(file, line);
   return line;
+}
+
+// Clocks for FormReadProgress: one that is a frame later at every look, and
+// one that stands still.
+FormReadProgress::TimePoint ClockSteppingAFrame() {
+  static FormReadProgress::TimePoint now{};
+  now += FormReadProgress::FrameTime;
+  return now;
+}
+FormReadProgress::TimePoint ClockStandingStill() { return FormReadProgress::TimePoint{}; }
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int Paints() const noexcept { return paints_; }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints_;
+    return false;
+  }
+
+ private:
+  int paints_ = 0;
+};
+
+const QRect RowCounterArea(FormReadProgress::RowCounterLeft, FormReadProgress::RowCounterTop, 60, 10);
+
+// The row counter as the canvas draws text on a freshly painted form.
+QImage RowCounterDrawnAlone(const char* text) {
+  Form1->Handle()->repaint();
+  Form1->Canvas->TextOut(FormReadProgress::RowCounterLeft, FormReadProgress::RowCounterTop, text);
+  return ScreenOfForm1().copy(RowCounterArea);
 }
 
 TEST(Read, ASamplePageEndsInTheMemoAndTheBoxWithTheBarFull) {
@@ -92,9 +129,9 @@ TEST(Read, ProgressAndRowCounterReachTheScreenAtOnce) {
   };
 
   const QRect bar = Form1->ProgressBar1->Handle()->geometry();
-  const QRect counter(FormReadProgress::RowCounterLeft, FormReadProgress::RowCounterTop, 60, 10);
+  const QRect counter = RowCounterArea;
   const QImage before = ScreenOfForm1();
-  FormReadProgress progress(*Form1->ProgressBar1, *Form1->Canvas);
+  FormReadProgress progress(*Form1->ProgressBar1, *Form1->Canvas, &ClockSteppingAFrame);
   progress.SetMin(1);
   progress.SetMax(100);
   progress.SetPosition(60);
@@ -114,6 +151,65 @@ TEST(Read, ProgressAndRowCounterReachTheScreenAtOnce) {
   EXPECT_EQ(ScreenOfForm1().copy(counter), overwritten);
   progress.SetPosition(61);
   EXPECT_EQ(paints, paintsBeforeRows) << "a row redrew the whole form";
+}
+
+// Within a frame the numbers move and the screen waits; when the read ends
+// the screen shows the last row, also when no frame time has passed.
+TEST(Read, RowsWithinAFrameWaitAndTheEndShowsTheLastRow) {
+  TempDir folder;
+  WriteSmallTemplates(folder.Path());
+  ScopedScreenSize screen(1400, 1050);
+  MainFormUnderTest form(folder.Path());
+  const QRect bar = Form1->ProgressBar1->Handle()->geometry();
+  PaintCounter barPaints(Form1->ProgressBar1->Handle());
+  {
+    FormReadProgress progress(*Form1->ProgressBar1, *Form1->Canvas, &ClockStandingStill);
+    progress.SetMin(1);
+    progress.SetMax(100);
+    progress.SetPosition(1);
+    progress.ShowRowCounter("1  ");
+    const int paintsAfterFirstRow = barPaints.Paints();
+    const QImage firstRow = ScreenOfForm1();
+    for (int row = 2; row <= 98; ++row) {
+      progress.SetPosition(row);
+      progress.ShowRowCounter(std::to_string(row) + "  ");
+      ASSERT_EQ(Form1->ProgressBar1->Position(), row) << "the position waits for the screen";
+    }
+    EXPECT_EQ(barPaints.Paints(), paintsAfterFirstRow);
+    const QImage lastRow = ScreenOfForm1();
+    EXPECT_EQ(lastRow.copy(bar), firstRow.copy(bar));
+    EXPECT_EQ(lastRow.copy(RowCounterArea), firstRow.copy(RowCounterArea));
+  }
+  const QImage ended = ScreenOfForm1();
+  EXPECT_EQ(ended.copy(RowCounterArea), RowCounterDrawnAlone("98  "));
+  Form1->ProgressBar1->SetPosition(98);  // paints at once
+  EXPECT_EQ(ended.copy(bar), ScreenOfForm1().copy(bar));
+}
+
+// A whole page read from the window: the bar, the row counter and the memo
+// end as they always have, and the bar is painted more than once but far
+// less often than once per row.
+TEST(Read, ALongReadPaintsTheBarAtTheDisplaysPaceAndEndsAsBefore) {
+  ScopedScreenSize screen(1400, 1050);
+  MainFormUnderTest form(SourceDir / "assets" / "templates");
+  ModalScript script;
+  script.Confirm((SourceDir / "samples" / "full-page.bmp").string());
+  Click(*Form1->Button2);
+  PaintCounter barPaints(Form1->ProgressBar1->Handle());
+
+  Click(*Form1->Button1);
+  const QImage ended = ScreenOfForm1();
+  const std::string text = SampleText("full-page");
+  ASSERT_EQ(Form1->Memo1->Lines->Count(), 2);
+  EXPECT_EQ((*Form1->Memo1->Lines)[1], text);
+  // The classification's range: one step per mark, the last one reached.
+  EXPECT_EQ(Form1->ProgressBar1->Min(), 1);
+  EXPECT_EQ(Form1->ProgressBar1->Max(), 1449);
+  EXPECT_EQ(Form1->ProgressBar1->Position(), 1449);
+  const int rows = 2000 - 2;
+  EXPECT_GT(barPaints.Paints(), 1);
+  EXPECT_LT(barPaints.Paints(), rows);
+  EXPECT_EQ(ended.copy(RowCounterArea), RowCounterDrawnAlone("1998  ")) << "the last labelled row";
 }
 
 }  // namespace
