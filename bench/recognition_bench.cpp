@@ -210,7 +210,7 @@ class MedianCollector : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      const std::string name = run.run_name.str();
+      const std::string name = run.run_name.function_name;  // as registered, without the min_time suffix
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (median || (run.run_type == Run::RT_Iteration && !fromMedian_[name])) {
         wall_[name] = run.GetAdjustedRealTime();
