@@ -42,6 +42,13 @@ class TBitmap {
   // 0 x 0 bitmap. On any failure the bitmap keeps its previous image.
   void LoadFromFile(const std::string& name);
 
+  // LoadFromDescriptor(descriptor)
+  // The same decoding from an open descriptor of any kind (a file, a pipe,
+  // standard input), read from where it stands: headers first, then only
+  // the bytes the headers say the pixels take (an RLE stream to its end).
+  // Errors as LoadFromFile's after the open; the descriptor stays open.
+  void LoadFromDescriptor(int descriptor);
+
   // The same decoding from bytes already in memory (tests, fuzzing).
   void LoadFromBytes(const std::uint8_t* data, std::size_t size);
 
