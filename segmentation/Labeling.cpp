@@ -1,4 +1,5 @@
-// The raster pass of the labeling and MergeLabels, its equivalence rule.
+// The raster pass of the labeling and MergeLabels, its equivalence rule
+// (which the pass applies through LabelEquivalences, to the same effect).
 //
 // Each non-white pixel of the inner region looks at its up, left, up-left
 // and up-right neighbours, all met before it, and takes a neighbour's label,
@@ -17,6 +18,7 @@
 #include "core/UserTexts.h"
 #include "core/Workspace.h"
 #include "platform/Exception.h"
+#include "segmentation/LabelEquivalences.h"
 #include "segmentation/LabelingSteps.h"
 #include "segmentation/Segmentation.h"
 #include "segmentation/WhiteSpans.h"
@@ -53,6 +55,10 @@ std::array<LabelFootprint, MaxLabels> LabelFootprints;
 
 namespace {
 
+// The pass merges labels here rather than in LabelMap, which gets the same
+// entries when the pass ends.
+LabelEquivalences Equivalences;
+
 // A new label for the cell (x, y), which is its first cell.
 std::int32_t NewLabel(int x, int y) {
   // LabelMap and BoxTable end at MaxLabels - 1: a label beyond that would
@@ -64,6 +70,7 @@ std::int32_t NewLabel(int x, int y) {
   footprint.Box.MaxX = x;
   footprint.Box.MinY = y;
   footprint.Box.MaxY = y;
+  Equivalences.AddLabel();
   return Workspace.LabelCount++;
 }
 
@@ -91,19 +98,18 @@ std::int32_t DecideLabel(const RowPair& rows, int x) {
   const std::int32_t labelLeft = rows.Labels[x - 1];
   const std::int32_t labelUpLeft = rows.UpLabels[x - 1];
   const std::int32_t labelUpRight = rows.UpLabels[x + 1];
-  const std::int32_t count = Workspace.LabelCount;
   const bool upInk = up == ColourClass::Black;
   const bool leftInk = left == ColourClass::Black;
 
-  if (upInk && leftInk) return MergeLabels(labelLeft, labelUp, count);
+  if (upInk && leftInk) return Equivalences.Merge(labelLeft, labelUp);
   if (upInk) {
     if (upLeft == ColourClass::Black && upRight == ColourClass::Black) {
-      return MergeLabels(labelUpRight, labelUpLeft, count);
+      return Equivalences.Merge(labelUpRight, labelUpLeft);
     }
     return labelUp;
   }
   if (leftInk) {
-    if (upRight == ColourClass::Black) return MergeLabels(labelLeft, labelUpRight, count);
+    if (upRight == ColourClass::Black) return Equivalences.Merge(labelLeft, labelUpRight);
     return labelLeft;
   }
   // Up and left are white.
@@ -111,7 +117,7 @@ std::int32_t DecideLabel(const RowPair& rows, int x) {
   if (upLeft == ColourClass::Black && upRight == ColourClass::White) return labelUpLeft;
   if (upLeft == ColourClass::White && upRight == ColourClass::Black) return labelUpRight;
   // Both black, or at least one of them other: merged whatever they hold.
-  return MergeLabels(labelUpRight, labelUpLeft, count);
+  return Equivalences.Merge(labelUpRight, labelUpLeft);
 }
 
 // "<y>  " from a stack buffer: the pass allocates nothing.
@@ -132,6 +138,13 @@ void LabelInnerRegion(const TBitmap& image, ReadProgress& progress) {
   // like the grid cleared before the pass. Static: the pass allocates nothing.
   static std::array<std::int16_t, MaxImageSide> labelRows[2];
   labelRows[0].fill(0);
+  // Labels 1 .. LabelCount-1 are made by this pass, and their entries end in
+  // LabelMap also when it stops with too many marks.
+  Equivalences.Start();
+  for (std::int32_t made = 1; made < Workspace.LabelCount; ++made) Equivalences.AddLabel();
+  struct EntriesWriter {
+    ~EntriesWriter() { Equivalences.WriteTo(Workspace.LabelMap); }
+  } writer;
   std::int16_t* upLabels = labelRows[0].data();
   std::int16_t* labels = labelRows[1].data();
 
