@@ -83,8 +83,7 @@ void DrawLetter(Canvas& canvas, const TBitmap& glyph, int left, int top, int hei
 
 }  // namespace
 
-std::uint32_t AnnotationColour(float distance) {
-  const double confidence = ConfidenceFromDistance(distance);
+std::uint32_t AnnotationColour(double confidence) {
   if (confidence >= 50.0) return SureColour;
   if (confidence >= 20.0) return UnsureColour;
   return DoubtfulColour;
@@ -97,7 +96,7 @@ std::vector<std::uint32_t> AnnotatedPixels(const PageReading& page) {
   for (int y = 0; y < page.Height; ++y) pixels.insert(pixels.end(), image.Row(y), image.Row(y) + page.Width);
   Canvas canvas(page.Width, page.Height, std::move(pixels));
 
-  for (const ComponentReading& c : page.Components) Outline(canvas, c.Box, AnnotationColour(c.Distance));
+  for (const ComponentReading& c : page.Components) Outline(canvas, c.Box, AnnotationColour(c.Confidence));
   // Letters after every outline, so no neighbour's outline cuts through one.
   for (const ComponentReading& c : page.Components) {
     const int index = c.Letter - 'A';
@@ -107,7 +106,7 @@ std::vector<std::uint32_t> AnnotatedPixels(const PageReading& page) {
     const int height = std::clamp((c.Box.MaxY - c.Box.MinY + 1) / 2, SmallestLetter, LargestLetter);
     const int above = c.Box.MinY - 3 - height;  // two white rows over the outline
     const int top = above >= 0 ? above : c.Box.MaxY + 3;
-    DrawLetter(canvas, *glyph, c.Box.MinX, top, height, AnnotationColour(c.Distance));
+    DrawLetter(canvas, *glyph, c.Box.MinX, top, height, AnnotationColour(c.Confidence));
   }
   return canvas.Take();
 }

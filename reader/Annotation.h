@@ -14,8 +14,8 @@ inline constexpr std::uint32_t SureColour = 0x0000A000u;     // green: confidenc
 inline constexpr std::uint32_t UnsureColour = 0x000080FFu;   // orange: 20 .. 50
 inline constexpr std::uint32_t DoubtfulColour = 0x000000FFu; // red: below 20
 
-// AnnotationColour(distance): the band colour for a letter's distance.
-std::uint32_t AnnotationColour(float distance);
+// AnnotationColour(confidence): the band colour for a letter's confidence.
+std::uint32_t AnnotationColour(double confidence);
 
 // AnnotatedPixels(page)
 // Workspace.WorkImage's pixels (row-major, top row first) with a one-pixel

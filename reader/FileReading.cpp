@@ -14,6 +14,8 @@
 #include "reader/OutputFiles.h"
 #include "reader/PageLoad.h"
 #include "reader/PageReading.h"
+#include "reader/ReaderModel.h"
+#include "recognition/refined/RefinedClassifier.h"
 #include "reader/PageReport.h"
 #include "reader/Json.h"
 
@@ -61,9 +63,11 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
   std::vector<HuFeatures> features;
   FileOutcome outcome;
   PreparedPage prepared;
+  std::vector<RefinedChoice> choices;
+  const std::vector<RefinedChoice>* refined = options.Reading == ReadingKind::Refined ? &choices : nullptr;
   try {
     prepared = pages.Load(page, options.Page);
-    features = ReadLoadedPage();
+    features = options.Reading == ReadingKind::Refined ? ReadLoadedPage(&ReaderModel(), &choices) : ReadLoadedPage();
   } catch (const std::exception& error) {
     // Exception carries the program's own message; anything else (out of
     // memory for a huge page, say) is reported the same way.
@@ -73,10 +77,10 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
   if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
   try {
     const bool needsPage = options.Format == OutputFormat::Hocr || !options.AnnotateDirectory.empty();
-    const PageReading read = needsPage ? CollectPageReading(features) : PageReading{};
+    const PageReading read = needsPage ? CollectPageReading(features, refined) : PageReading{};
     switch (options.Format) {
       case OutputFormat::Text: outcome.Out = Workspace.ResultText + "\n"; break;
-      case OutputFormat::Json: outcome.Out = ReadResultJson(name, features, &prepared) + "\n"; break;
+      case OutputFormat::Json: outcome.Out = ReadResultJson(name, features, &prepared, refined) + "\n"; break;
       case OutputFormat::Hocr:
         // In a file of its own, the file's pages are the document's pages.
         outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
@@ -98,7 +102,8 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
 void WriteOwnFile(const ReaderOptions& options, const std::string& file, int pageCount, FileOutcome& outcome) {
   if (outcome.Out.empty()) return;
   const std::string text = options.Format == OutputFormat::Hocr
-                               ? HocrDocumentStart(ZERDALI_VERSION, static_cast<std::size_t>(pageCount)) +
+                               ? HocrDocumentStart(ZERDALI_VERSION, static_cast<std::size_t>(pageCount),
+                                                   options.Reading == ReadingKind::Refined) +
                                      outcome.Out + HocrDocumentEnd()
                                : outcome.Out;
   outcome.Out.clear();

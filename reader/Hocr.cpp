@@ -106,7 +106,7 @@ std::string HocrWord(const PageReading& page, std::size_t first, std::size_t las
   for (std::size_t i = first; i < last; ++i) {
     const ComponentReading& c = page.Components[i];
     const Box box = ToBox(c.Box);
-    const double confidence = ConfidenceFromDistance(c.Distance);
+    const double confidence = c.Confidence;
     bounds = Union(bounds, box);
     weakest = std::min(weakest, confidence);
     const char* separator = i == first ? "" : " ";
@@ -160,7 +160,7 @@ std::string XmlText(std::string_view text) {
   return out;
 }
 
-std::string HocrDocumentStart(std::string_view version, std::size_t pageCount) {
+std::string HocrDocumentStart(std::string_view version, std::size_t pageCount, bool refined) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\"\n"
          "    \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
@@ -177,7 +177,8 @@ std::string HocrDocumentStart(std::string_view version, std::size_t pageCount) {
          "  <meta name=\"ocr-scripts\" content=\"Latn\" />\n"
          "  <meta name=\"ocr-number-of-pages\" content=\"" +
          std::to_string(pageCount) +
-         "\" />\n"
+         "\" />\n" +
+         std::string(refined ? "  <meta name=\"zerdali-reading\" content=\"refined\" />\n" : "") +
          " </head>\n"
          " <body>\n";
 }

@@ -18,7 +18,8 @@
 // and ocr-number-of-pages (pageCount: on standard output the files given,
 // as the head is written before any is read; a file that fails leaves its
 // page out, a multi-page file adds its pages).
-std::string HocrDocumentStart(std::string_view version, std::size_t pageCount);
+// refined adds <meta name="zerdali-reading" content="refined" />.
+std::string HocrDocumentStart(std::string_view version, std::size_t pageCount, bool refined = false);
 std::string HocrDocumentEnd();
 
 // HocrPage(file, pageIndex, page)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Workspace.h"
+#include "recognition/refined/RefinedClassifier.h"
 #include "reader/PagePreparation.h"
 
 // JsonString(text)
@@ -33,8 +34,12 @@ std::string JsonFloat(float value);
 // are entries 1 .. LabelCount-1 and features[i] belongs to component i + 1. With
 // prepared, the size and the boxes are the file page's (PageGeometry) and
 // PageReportJson's members come before "text".
+// With refined (the refined reading's choices, one per component),
+// "reading":"refined" and "letters":[[distance,confidence],..] come
+// before "text" too.
 std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>& features,
-                           const PreparedPage* prepared = nullptr);
+                           const PreparedPage* prepared = nullptr,
+                           const std::vector<RefinedChoice>* refined = nullptr);
 
 // ReadErrorJson(file, message): {"file":..,"error":..}.
 std::string ReadErrorJson(std::string_view file, std::string_view message);

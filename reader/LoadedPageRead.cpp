@@ -40,11 +40,13 @@ bool ReadsBlank(ReadProgress& progress) {
 
 }  // namespace
 
-std::vector<HuFeatures> ReadLoadedPage() {
+std::vector<HuFeatures> ReadLoadedPage(const PointIndex* refined, std::vector<RefinedChoice>* choices) {
   FeatureCollector collector;
   HeadlessProgress progress;
   if (ReadsBlank(progress)) {
     Workspace.ResultText.clear();
+  } else if (refined != nullptr) {
+    ClassifyComponentsRefined(*refined, progress, &collector, choices);
   } else {
     ClassifyComponents(progress, &collector);
   }

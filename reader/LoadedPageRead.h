@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Workspace.h"
+#include "recognition/refined/RefinedClassifier.h"
 
 // ReadLoadedPage()
 // Segmentation then classification over WorkImage, exactly as the read
@@ -12,5 +13,7 @@
 // for component i + 1 in reading order. Afterwards BoxTable, LabelCount,
 // AverageWidth and ResultText hold the read. A page with no mark reads as
 // empty text (LabelCount 1, no invariants), where the window stops with
-// "Division by zero". Other errors are the stages' own.
-std::vector<HuFeatures> ReadLoadedPage();
+// "Division by zero". Other errors are the stages' own. With refined, the
+// refined reading classifies instead and choices gets its choices.
+std::vector<HuFeatures> ReadLoadedPage(const PointIndex* refined = nullptr,
+                                       std::vector<RefinedChoice>* choices = nullptr);

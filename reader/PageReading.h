@@ -8,11 +8,14 @@
 
 #include "core/Workspace.h"
 #include "reader/PageGeometry.h"
+#include "recognition/refined/RefinedClassifier.h"
 
 struct ComponentReading {
   ComponentBox Box;       // inclusive bounds, as in BoxTable
   char Letter;            // the letter the read gave it
-  float Distance;         // to the nearest template, computed as the classifier does
+  float Distance;         // to the nearest template, computed as the classifier does,
+                          // or the refined reading's distance on its model's scale
+  double Confidence;      // 0..100 from the distance
   int Line;               // reading-order line, 0 for the first
   bool StartsWord;        // first component, or the space rule put a space before it
 };
@@ -37,10 +40,13 @@ float NearestTemplateDistance(const HuFeatures& features);
 // Example: W 40, keys 4, 26 -> line 0; key 63 -> line 1.
 int ReadingLine(std::int32_t key, int width);
 
-// CollectPageReading(features)
+// CollectPageReading(features, refined)
 // After a successful read: BoxTable[1 .. LabelCount-1], the letters and
 // spaces of ResultText, features[i] the invariants of component i + 1.
-PageReading CollectPageReading(const std::vector<HuFeatures>& features);
+// refined: the refined reading's choices (same order), whose distances and
+// confidences replace the templates'; null for the exact reading.
+PageReading CollectPageReading(const std::vector<HuFeatures>& features,
+                               const std::vector<RefinedChoice>* refined = nullptr);
 
 // InOriginalPixels(page, geometry)
 // The read's page in the file's pixels (size and every box), for the

@@ -32,13 +32,34 @@ std::string SetFormat(ReaderOptions& options, OutputFormat format) {
 const OptionRow OptionRows[] = {
     {"templates", 0, "DIR", "load arial36_0.bmp .. arial36_25.bmp from DIR",
      [](ReaderOptions& o, const char* v) { o.TemplateDirectory = v; return std::string(); }},
+    {"reading", 0, "MODE",
+     "exact (default): the nearest of the 26 templates, as the\n"
+     "window reads; refined: the nearest of the model's many\n"
+     "drawings of each letter in common faces, compared on a\n"
+     "log scale (reads far more letters right)",
+     [](ReaderOptions& o, const char* v) {
+       const std::string_view mode = v;
+       if (mode == "exact") o.Reading = ReadingKind::Exact;
+       else if (mode == "refined") o.Reading = ReadingKind::Refined;
+       else return "--reading takes exact or refined, not " + std::string(mode);
+       return std::string();
+     }},
+    {"model", 0, "FILE",
+     "the refined reading's model (default: the one installed\n"
+     "with this program; zerdali-model adds a face to it)",
+     [](ReaderOptions& o, const char* v) {
+       o.ModelFile = v;
+       return o.ModelFile.empty() ? std::string("--model needs a file") : std::string();
+     }},
     {"json", 0, nullptr,
      "print one JSON object per file and line instead:\n"
      "{\"file\",\"width\",\"height\",\"components\",\"label_count\"\n"
      " (components + 1),\"average_width\",\n"
      " \"boxes\":[[MinX,MinY,MaxX,MaxY,OrderKey],...] as read,\n"
      " \"features\":[[phi1..phi7],...] per component (floats\n"
-     " %.9g), \"text\"}, or {\"file\",\"error\"} for a failed file",
+     " %.9g), \"text\"}, or {\"file\",\"error\"} for a failed\n"
+     "file; the refined reading adds \"reading\":\"refined\" and\n"
+     "\"letters\":[[distance,confidence],...] before \"text\"",
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Json); }},
     {"hocr", 0, nullptr,
      "print one hOCR (XHTML) document for the whole run: a page\n"
@@ -46,7 +67,9 @@ const OptionRow OptionRows[] = {
      "baseline, a word per word, each letter's box and\n"
      "confidence; bbox x1 y1 are one past the last column and\n"
      "row; confidence (x_wconf, x_confs) = 100 * 0.001 /\n"
-     "(0.001 + d), d the distance to the nearest template",
+     "(0.001 + d), d the distance to the nearest template; the\n"
+     "refined reading says so in a zerdali-reading meta and\n"
+     "gives the model's distance and confidence instead",
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Hocr); }},
     {"annotate", 0, "DIR",
      "also write DIR/NAME.annotated.bmp per page read (NAME: the\n"

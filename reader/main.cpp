@@ -23,7 +23,9 @@
 #include "reader/EncodedImage.h"
 #include "reader/FileReading.h"
 #include "reader/Hocr.h"
+#include "reader/ReaderModel.h"
 #include "reader/ReaderOptions.h"
+#include "recognition/refined/ModelFile.h"
 #include "reader/TemplateFolder.h"
 #include "reader/TerminalProgress.h"
 #include "reader/Workers.h"
@@ -73,7 +75,7 @@ int ReadFiles(const ReaderOptions& options) {
     if (!folder->empty() && !CreateFolder(*folder)) return ExitSomeFailed;
   }
   const bool hocr = options.Format == OutputFormat::Hocr && options.OutputDirectory.empty();
-  if (hocr) Print(HocrDocumentStart(ZERDALI_VERSION, options.Files.size()), stdout);
+  if (hocr) Print(HocrDocumentStart(ZERDALI_VERSION, options.Files.size(), options.Reading == ReadingKind::Refined), stdout);
   int status = ExitAllRead;
   // Before any worker starts: each would otherwise take its own part of the stream.
   if (std::count(options.Files.begin(), options.Files.end(), StdinName) > 0) ReadStandardInputOnce(options.Page.Fit);
@@ -141,6 +143,17 @@ int RunReader(int argc, char** argv) {
   if (options.JsonTemplates) {
     Print(TemplatesJson() + "\n", stdout);
     return ExitAllRead;
+  }
+  // A refused model stops the run before any page is read.
+  if (options.Reading == ReadingKind::Refined) {
+    const std::string model = options.ModelFile.empty() ? InstalledModelFile() : options.ModelFile;
+    try {
+      if (options.Verbose) std::fprintf(stderr, "zerdali-read: model %s\n", model.c_str());
+      LoadReaderModel(model);
+    } catch (const ModelFileError& error) {
+      std::fprintf(stderr, "zerdali-read: %s\n", error.what());
+      return ExitSomeFailed;
+    }
   }
   if (!options.FilesFrom.empty()) {
     std::string error;

@@ -12,7 +12,9 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/Screen.h"
 #include "recognition/Recognition.h"
+#include "recognition/refined/RefinedClassifier.h"
 #include "segmentation/Segmentation.h"
+#include "ui/ReadingChoice.h"
 #include "ui/FormReadProgress.h"
 
 TForm1* Form1 = nullptr;
@@ -135,7 +137,11 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
 void TForm1::Button4Click(TObject* /*Sender*/) {
   {
     FormReadProgress progress(*ProgressBar1, *Canvas);
-    ClassifyComponents(progress);
+    if (const PointIndex* model = RefinedReading()) {
+      ClassifyComponentsRefined(*model, progress);
+    } else {
+      ClassifyComponents(progress);
+    }
   }  // the full bar is on screen before the memo and the box change anything
   Memo1->Lines->Add(Workspace.ResultText);
   ShowMessage(Workspace.ResultText);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "recognition/refined/Crc32.h"
 
@@ -152,10 +151,15 @@ RefinedModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::strin
 }
 
 RefinedModel LoadModelFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) throw ModelFileError("Cannot open model file " + path);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) throw ModelFileError("Cannot read model file " + path);
+  // One read of the size the file has now: nothing is allocated beyond it.
+  const std::streamoff size = file.tellg();
+  if (size < 0) throw ModelFileError("Cannot read model file " + path);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  file.seekg(0);
+  file.read(reinterpret_cast<char*>(bytes.data()), size);
+  if (file.gcount() != size) throw ModelFileError("Cannot read model file " + path);
   return ParseModel(bytes, "Model file " + path);
 }
 

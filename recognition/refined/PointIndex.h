@@ -33,8 +33,12 @@ class PointIndex {
     std::uint8_t SplitDimension;
   };
   void Build(std::size_t begin, std::size_t end);
+  void Search(const ScaledPoint& query, std::size_t begin, std::size_t end, float rectSquared, float* offsets,
+              void* bestList) const;
 
   RefinedModel model_;
-  // Subtree [begin, end) has its splitting node at the middle, (begin+end)/2.
+  // Subtree [begin, end) has its splitting node at the middle, (begin+end)/2;
+  // one of at most LeafSize nodes is a leaf, searched point by point.
+  static constexpr std::size_t LeafSize = 8;
   std::vector<Node> nodes_;
 };

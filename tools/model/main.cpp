@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -12,22 +14,28 @@
 
 #include "recognition/refined/ModelFile.h"
 #include "tools/model/FaceRenderings.h"
+#include "tools/model/ModelAssembly.h"
 #include "tools/model/FiguresReport.h"
 #include "tools/model/ModelScale.h"
+#include "tools/model/PageFigures.h"
 #include "tools/model/Thinning.h"
 
 namespace {
 
 const char* const Usage =
     "usage: zerdali-model --font FILE [--index N] [--font FILE]... [--add MODEL] --out MODEL\n"
-    "           [--threads T] [--cell C] [--neighbours K] [--report FILE]\n"
+    "           [--threads T] [--cell MILLI] [--neighbours K] [--report FILE] [--pages DIR]\n"
     "  draws each face's capitals by every renderer kind at every size, adds\n"
     "  the invariants to MODEL (or to a new model) and prints how well the\n"
-    "  result reads each face's held-out drawings\n";
+    "  result reads each face's held-out drawings and held-out pages.\n"
+    "  --report: the figures as Markdown, between the refined-figures marks of\n"
+    "  FILE when it has them; --pages: keep the held-out pages there\n";
 
-// Grid cell of the thinning, in scaled units: measured on held-out data to
-// cost under 0.3 points while it halves the model or better.
-constexpr float DefaultCell = 0.02f;
+// Grid cell of the thinning, in scaled units: on the 22 faces it drops 39 %
+// of the drawings for 0.03 points of held-out accuracy (0.1 drops more but
+// costs 0.3 points and more).
+constexpr float DefaultCell = 0.05f;
+
 
 struct Options {
   std::vector<std::string> Fonts;
@@ -35,6 +43,7 @@ struct Options {
   std::string Add;
   std::string Out;
   std::string Report;
+  std::string Pages;
   int Threads = 0;
   float Cell = DefaultCell;
   int Neighbours = 0;  // 0: the model's own when adding, else measured
@@ -70,6 +79,7 @@ Options Parse(int argc, char** argv) {
     else if (word == "--add") options.Add = value;
     else if (word == "--out") options.Out = value;
     else if (word == "--report") options.Report = value;
+    else if (word == "--pages") options.Pages = value;
     else if (word == "--threads") options.Threads = WholeNumber(value, word, 1, 64);
     else if (word == "--neighbours") options.Neighbours = WholeNumber(value, word, 1, static_cast<int>(MaxNeighbours));
     else if (word == "--cell") options.Cell = static_cast<float>(WholeNumber(value, word, 0, 1000)) / 1000.0f;
@@ -90,10 +100,55 @@ void ShowProgress(const std::string& what, std::size_t done, std::size_t total) 
   std::fflush(stderr);
 }
 
-double MeanBalanced(const PointIndex& index, const std::vector<FaceDrawings>& faces, int k) {
-  double sum = 0;
-  for (const FaceDrawings& face : faces) sum += MeasureFace(index, face.HeldOut, k).Overall.Balanced();
-  return faces.empty() ? 0 : sum / static_cast<double>(faces.size());
+// "Liberation Sans Bold" -> "liberation-sans-bold", for file names.
+std::string Slug(const std::string& name) {
+  std::string slug;
+  for (char c : name) {
+    const bool word = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (c >= 'A' && c <= 'Z') slug.push_back(static_cast<char>(c - 'A' + 'a'));
+    else if (word) slug.push_back(c);
+    else if (!slug.empty() && slug.back() != '-') slug.push_back('-');
+  }
+  return slug;
+}
+
+std::string PagesTable(const std::vector<std::pair<std::string, std::vector<PageFigure>>>& pages) {
+  std::string out = "| face | letters wrong per held-out page |\n| --- | --- |\n";
+  for (const auto& [name, figures] : pages) {
+    out += "| " + name + " |";
+    for (const PageFigure& page : figures) {
+      char cell[64];
+      std::snprintf(cell, sizeof cell, " %d px: %d of %d (%.1f %%);", page.PixelsPerEm, page.Wrong, page.Letters,
+                    100.0 * page.WrongShare());
+      out += cell;
+    }
+    out += " |\n";
+  }
+  return out;
+}
+
+constexpr const char* SectionStart = "<!-- refined figures: written by zerdali-model --report -->";
+constexpr const char* SectionEnd = "<!-- end of refined figures -->";
+
+// The figures between the two marks of an existing report, or the whole
+// file when it has no marks (or does not exist).
+void WriteReportSection(const std::string& path, const std::string& figures) {
+  std::string text;
+  {
+    std::ifstream in(path, std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const std::size_t start = text.find(SectionStart);
+  const std::size_t end = start == std::string::npos ? start : text.find(SectionEnd, start);
+  const std::string section = std::string(SectionStart) + "\n\n" + figures + "\n" + SectionEnd;
+  if (start != std::string::npos && end != std::string::npos) {
+    text = text.substr(0, start) + section + text.substr(end + std::string(SectionEnd).size());
+  } else {
+    text = section + "\n";
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out) throw std::runtime_error("cannot write " + path);
 }
 
 int Run(const Options& options) {
@@ -113,49 +168,32 @@ int Run(const Options& options) {
     for (const LabelledInvariants& drawing : faces.back().Training) points.push_back(drawing.Point);
   }
 
-  model.Scale = SpreadScale(points);
-  model.Points = ThinOnGrid(points, model.Scale, options.Cell);
-  std::fprintf(stderr, "%zu points, %zu kept after thinning\n", points.size(), model.Points.size());
-
-  PointIndex index(model);
-  int k = options.Neighbours;
-  if (k == 0 && !options.Add.empty()) k = static_cast<int>(model.Neighbours);
-  if (k == 0) {
-    // The weighted vote of a few neighbours against the nearest alone,
-    // on the held-out drawings; a larger k must earn its place.
-    double best = -1;
-    for (int candidate : {1, 3, 5}) {
-      const double share = MeanBalanced(index, faces, candidate);
-      std::fprintf(stderr, "k = %d: %.2f %% held-out, faces alike\n", candidate, 100.0 * share);
-      if (share > best + 1e-9) {
-        best = share;
-        k = candidate;
-      }
-    }
-  }
-  model.Neighbours = static_cast<std::uint32_t>(k);
-
-  NamedFigures figures;
-  std::vector<float> distances;
-  for (const FaceDrawings& face : faces) {
-    figures.emplace_back(face.Name, MeasureFace(index, face.HeldOut, k));
-    const std::vector<float>& right = figures.back().second.RightDistances;
-    distances.insert(distances.end(), right.begin(), right.end());
-  }
-  // Half confidence at the 90th percentile of the distances of correct
-  // readings: most right letters read above 50, far-off marks well below.
-  if (options.Add.empty() && !distances.empty()) {
-    std::sort(distances.begin(), distances.end());
-    model.HalfConfidenceDistance = std::max(distances[distances.size() * 9 / 10], 1e-3f);
-  }
+  const AssembledModel assembled =
+      AssembleModel(model, points, faces, options.Cell, options.Neighbours, !options.Add.empty());
+  model = assembled.Model;
+  const int k = static_cast<int>(model.Neighbours);
+  const NamedFigures& figures = assembled.Figures;
   WriteModelFile(options.Out, model);
 
   std::printf("held-out drawings read, renderer kinds alike (k = %d, %zu points):\n", k, model.Points.size());
   for (const auto& [name, face] : figures) std::printf("  %s\n", FaceLine(name, face).c_str());
+
+  const PointIndex written(model);
+  std::vector<std::pair<std::string, std::vector<PageFigure>>> pages;
+  std::printf("held-out pages, letters wrong:\n");
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    pages.emplace_back(faces[f].Name, ReadFacePages(options.Fonts[f], options.Index, family, written, options.Pages,
+                                                    Slug(faces[f].Name)));
+    std::string line = "  " + faces[f].Name + ":";
+    for (const PageFigure& page : pages.back().second) {
+      char cell[64];
+      std::snprintf(cell, sizeof cell, " %d px %d of %d", page.PixelsPerEm, page.Wrong, page.Letters);
+      line += cell;
+    }
+    std::printf("%s\n", line.c_str());
+  }
   if (!options.Report.empty()) {
-    std::ofstream report(options.Report);
-    report << MarkdownTables(figures);
-    if (!report) throw std::runtime_error("cannot write " + options.Report);
+    WriteReportSection(options.Report, MarkdownTables(figures) + "\n" + PagesTable(pages));
   }
   return 0;
 }

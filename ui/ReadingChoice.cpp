@@ -1,0 +1,52 @@
+#include "ui/ReadingChoice.h"
+
+#include <memory>
+
+#include "recognition/refined/ModelFile.h"
+
+namespace {
+
+std::unique_ptr<PointIndex> Loaded;
+
+constexpr const char* InstalledModelFromTemplates = "../model/faces.zmodel";
+
+}  // namespace
+
+std::string ChooseReading(int argc, char** argv) {
+  bool refined = false;
+  std::string model = InstalledModelFromTemplates;
+  for (int i = 1; i < argc; ++i) {
+    std::string word = argv[i];
+    std::string value = i + 1 < argc ? argv[i + 1] : "";
+    const std::size_t equals = word.find('=');
+    if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
+      // "--opt=value": the value is in the word; step back so the ++i
+      // below lands on the next argument.
+      value = word.substr(equals + 1);
+      word = word.substr(0, equals);
+      --i;
+    }
+    if (word == "--reading" && (value == "exact" || value == "refined")) {
+      refined = value == "refined";
+      ++i;
+    } else if (word == "--model" && !value.empty()) {
+      model = value;
+      ++i;
+    } else if (word == "--reading") {
+      return "--reading takes exact or refined";
+    } else if (word == "--model") {
+      return "--model needs a file";
+    } else {
+      return "unknown argument " + word + " (the window takes --reading exact|refined and --model FILE)";
+    }
+  }
+  if (!refined) return "";
+  try {
+    Loaded = std::make_unique<PointIndex>(LoadModelFile(model));
+  } catch (const ModelFileError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+const PointIndex* RefinedReading() { return Loaded.get(); }
