@@ -3,6 +3,7 @@
 // reads back and reads its own training drawings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "recognition/refined/ModelFile.h"
@@ -49,6 +50,21 @@ TEST(ModelBuilderTest, SameFaceSameBytesOnAnyThreadCount) {
     wrong += ChooseLetter(index, features, 1).Letter != point.Letter;
   }
   EXPECT_EQ(wrong, 0);
+}
+
+TEST(ModelBuilderTest, AddingAFaceKeepsEveryDrawingOfTheModel) {
+  if (Font.empty()) GTEST_SKIP() << "the builder's font is not installed";
+  const RefinedModel base = ParseModel(BuildBytes(1), "base");
+  FamilyConfig other = SmallFamily();
+  other.Sizes = {32, 28};  // another size: new drawings
+  const FaceDrawings face = DrawFace(Font, 0, other, 1, nullptr);
+  std::vector<StoredPoint> points = base.Points;
+  for (const LabelledInvariants& drawing : face.Training) points.push_back(drawing.Point);
+  const RefinedModel added = AssembleModel(base, points, {face}, 0.05f, 0, true).Model;
+  ASSERT_GT(added.Points.size(), base.Points.size());
+  EXPECT_TRUE(std::equal(base.Points.begin(), base.Points.end(), added.Points.begin()));
+  EXPECT_EQ(added.Scale, base.Scale);
+  EXPECT_EQ(added.Neighbours, base.Neighbours);
 }
 
 TEST(ModelBuilderTest, TrainingTakesFourPhasesAndNoHeldOutSize) {

@@ -27,7 +27,9 @@ AssembledModel AssembleModel(const RefinedModel& base, const std::vector<StoredP
   AssembledModel out;
   RefinedModel& model = out.Model;
   model = base;
-  model.Scale = SpreadScale(points);
+  // Adding keeps the model's scale: its drawings then fall in the cells
+  // they were thinned in, so none of them is lost to the new face.
+  model.Scale = adding ? base.Scale : SpreadScale(points);
   model.Points = ThinOnGrid(points, model.Scale, cell);
   std::fprintf(stderr, "%zu drawings, %zu kept after thinning\n", points.size(), model.Points.size());
 

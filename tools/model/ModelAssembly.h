@@ -15,7 +15,8 @@ struct AssembledModel {
 };
 
 // AssembleModel(base, points, faces, cell, neighbours, adding): base gives
-// the face names and, when adding, k and the half-confidence distance;
+// the face names and, when adding, the scale, k and the half-confidence
+// distance (base's own points, first in points, are all kept then);
 // points are every drawing to store (base's and the faces'); neighbours 0
 // measures k on the faces' held-out drawings (1, 3 or 5; a larger k must
 // gain half a point). The same inputs give the same model, bit for bit.
