@@ -80,7 +80,25 @@ struct RecognitionWorkspace {
 // The one instance every stage reads and writes.
 extern RecognitionWorkspace Workspace;
 
-// The label cell of (x, y); 0 <= x, y < MaxImageSide.
+// Where the label cells of a read lie: Workspace.LabelGrid, columns of
+// MaxImageSide cells, for every page the window reads. The batch reader,
+// which reads larger pages, points them at storage sized for the page and
+// back (UseLabelCells); nothing else changes them.
+struct LabelCellStorage {
+  std::int16_t* Cells;
+  int ColumnLength;  // cells of one column: the highest page it holds
+  int Columns;       // the widest page it holds
+};
+extern LabelCellStorage LabelCells;
+
+// The label cell of (x, y); 0 <= x < LabelCells.Columns,
+// 0 <= y < LabelCells.ColumnLength.
 inline std::int16_t& LabelCell(int x, int y) noexcept {
-  return Workspace.LabelGrid[static_cast<std::size_t>(x) * MaxImageSide + static_cast<std::size_t>(y)];
+  return LabelCells.Cells[static_cast<std::size_t>(x) * static_cast<std::size_t>(LabelCells.ColumnLength) +
+                          static_cast<std::size_t>(y)];
 }
+
+// UseLabelCells(storage): LabelCell reads and writes storage from now on;
+// DefaultLabelCells() gives Workspace.LabelGrid back.
+void UseLabelCells(const LabelCellStorage& storage) noexcept;
+LabelCellStorage DefaultLabelCells() noexcept;

@@ -18,6 +18,7 @@
 #include "core/Workspace.h"
 #include "reader/EncodedImage.h"
 #include "reader/ImageFormat.h"
+#include "reader/PageLabelCells.h"
 #include "reader/PagePreparation.h"
 #include "recognition/Recognition.h"
 #include "segmentation/Segmentation.h"
@@ -29,7 +30,7 @@ inline constexpr int MostFuzzedPages = 4;
 // Per page, the error that ended its read or its text ("" for an error).
 // Any outcome but a crash or a sanitizer report is correct, provided the
 // workspace keeps its rules (LabelCount within the tables, a text of
-// capital letters and spaces, a read page within the read's limit); a
+// capital letters and spaces, a read page within the reader's limit); a
 // broken rule aborts.
 inline std::vector<std::string> ReadFileBytesWholly(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> outcomes;
@@ -39,7 +40,8 @@ inline std::vector<std::string> ReadFileBytesWholly(const std::uint8_t* data, st
     HeadlessProgress progress;
     try {
       load();
-      if (Workspace.WorkImage->Width() > MaxImageSide || Workspace.WorkImage->Height() > MaxImageSide) std::abort();
+      if (Workspace.WorkImage->Width() > MaxPageSide || Workspace.WorkImage->Height() > MaxPageSide) std::abort();
+      const PageLabelCells labelCells(Workspace.WorkImage->Width(), Workspace.WorkImage->Height());
       SegmentWorkImage(progress);
       if (Workspace.LabelCount < 2 || Workspace.LabelCount > MaxLabels) std::abort();
       ClassifyComponents(progress);
@@ -69,7 +71,7 @@ inline std::vector<std::string> ReadFileBytesWholly(const std::uint8_t* data, st
   }
   for (int page = 0; page < pages && page < MostFuzzedPages; ++page) {
     readPage([&] {
-      const PixHandle pix = image.DecodePage(page);
+      const PixHandle pix = image.DecodePage(page, options.Fit);
       PreparePage(pix.get(), options);
     });
   }

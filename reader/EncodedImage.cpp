@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "platform/BmpDecoder.h"
 #include "platform/Exception.h"
 
 void PixRelease::operator()(Pix* pix) const noexcept { pixDestroy(&pix); }
@@ -46,9 +47,9 @@ class SilencedStandardError {
   int saved_;
 };
 
-void CheckDeclaredSize(ImageFormat format, bool known, int width, int height) {
+void CheckDeclaredSize(ImageFormat format, bool known, int width, int height, bool fit) {
   if (!known || width <= 0 || height <= 0) throw Exception(InvalidImageMessage(format));
-  if (width > MaxPageSide || height > MaxPageSide) throw Exception(PageOverLimitMessage(width, height));
+  if (!PageWithinLimit(width, height, fit)) throw Exception(PageOverLimitMessage(width, height, fit));
 }
 
 // A decoded page of the size its header declared, without a colour map
@@ -71,9 +72,17 @@ std::string InvalidImageMessage(ImageFormat format) {
   return std::string("not a readable ") + ImageFormatName(format) + " image";
 }
 
-std::string PageOverLimitMessage(int width, int height) {
-  return "page is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, over the reader's limit of " +
-         std::to_string(MaxPageSide) + " x " + std::to_string(MaxPageSide);
+bool PageWithinLimit(int width, int height, bool fit) {
+  if (!fit) return width <= MaxPageSide && height <= MaxPageSide;
+  return width <= MaxDecodedSide && height <= MaxDecodedSide &&
+         static_cast<std::int64_t>(width) * height <= MaxDecodedPixels;
+}
+
+std::string PageOverLimitMessage(int width, int height, bool fit) {
+  const std::string size = "page is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, ";
+  if (fit) return size + "more than --fit scales down (64 million pixels, 32768 a side)";
+  return size + "over the reader's limit of " + std::to_string(MaxPageSide) + " x " + std::to_string(MaxPageSide) +
+         "; --fit scales pages of up to 64 million pixels down to 2000 x 2000";
 }
 
 void QuietImagingLibrary() { setMsgSeverity(L_SEVERITY_NONE); }
@@ -94,19 +103,19 @@ int EncodedImage::PageCount() const {
   return count;
 }
 
-PixHandle EncodedImage::DecodePage(int index) const {
+PixHandle EncodedImage::DecodePage(int index, bool fit) const {
   const SilencedStandardError quiet;
   l_int32 width = 0, height = 0, bitsPerSample = 0, samplesPerPixel = 0;
   if (format_ == ImageFormat::Tiff) {
     l_int32 resolution = 0, colourMap = 0, compression = 0;
     const bool known = readHeaderMemTiff(bytes_.data(), bytes_.size(), index, &width, &height, &bitsPerSample,
                                          &samplesPerPixel, &resolution, &colourMap, &compression) == 0;
-    CheckDeclaredSize(format_, known, width, height);
+    CheckDeclaredSize(format_, known, width, height, fit);
     return Checked(PixHandle(pixReadMemTiff(bytes_.data(), bytes_.size(), index)), format_, width, height);
   }
   l_int32 libraryFormat = 0, colourMap = 0;
   const bool known = pixReadHeaderMem(bytes_.data(), bytes_.size(), &libraryFormat, &width, &height,
                                       &bitsPerSample, &samplesPerPixel, &colourMap) == 0;
-  CheckDeclaredSize(format_, known, width, height);
+  CheckDeclaredSize(format_, known, width, height, fit);
   return Checked(PixHandle(pixReadMem(bytes_.data(), bytes_.size())), format_, width, height);
 }

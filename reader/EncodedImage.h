@@ -30,12 +30,14 @@ class EncodedImage {
   // Throws InvalidImage when a TIFF's directory cannot be read.
   int PageCount() const;
 
-  // DecodePage(index)
-  // Page index (from 0) as the library decodes it (any depth, maybe with a
-  // colour map). The declared size is checked first: a page wider or
-  // higher than MaxPageSide is refused with PageOverLimit before anything
-  // is decoded. Errors: InvalidImage (a header or the data unreadable).
-  PixHandle DecodePage(int index) const;
+  // DecodePage(index, fit)
+  // Page index (from 0) as the library decodes it (any depth, no colour
+  // map). The declared size is checked first, before anything is decoded:
+  // a page wider or higher than MaxPageSide is refused with
+  // PageOverLimitMessage, unless fit (it will be scaled down) allows it up
+  // to the BMP decoder's bounds (MaxDecodedSide, MaxDecodedPixels).
+  // Errors: InvalidImageMessage (a header or the data unreadable).
+  PixHandle DecodePage(int index, bool fit) const;
 
  private:
   std::vector<std::uint8_t> bytes_;
@@ -44,7 +46,10 @@ class EncodedImage {
 
 // The messages of a page that cannot be decoded.
 std::string InvalidImageMessage(ImageFormat format);
-std::string PageOverLimitMessage(int width, int height);
+std::string PageOverLimitMessage(int width, int height, bool fit);
+
+// PageWithinLimit(width, height, fit): what DecodePage allows.
+bool PageWithinLimit(int width, int height, bool fit);
 
 // QuietImagingLibrary(): stops the library's own diagnostics on stderr, so
 // that a bad file gives only the reader's one line. Call once at start.

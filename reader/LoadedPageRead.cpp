@@ -7,6 +7,7 @@
 
 #include "core/ReadProgress.h"
 #include "platform/Exception.h"
+#include "reader/PageLabelCells.h"
 #include "recognition/Recognition.h"
 #include "segmentation/Segmentation.h"
 
@@ -42,6 +43,9 @@ bool ReadsBlank(ReadProgress& progress) {
 
 std::vector<HuFeatures> ReadLoadedPage(const PointIndex* refined, std::vector<RefinedChoice>* choices) {
   FeatureCollector collector;
+  // A page larger than the window's gets label cells of its own size.
+  const PageLabelCells labelCells(Workspace.WorkImage ? Workspace.WorkImage->Width() : 0,
+                                  Workspace.WorkImage ? Workspace.WorkImage->Height() : 0);
   HeadlessProgress progress;
   if (ReadsBlank(progress)) {
     Workspace.ResultText.clear();

@@ -13,7 +13,8 @@
 // for component i + 1 in reading order. Afterwards BoxTable, LabelCount,
 // AverageWidth and ResultText hold the read. A page with no mark reads as
 // empty text (LabelCount 1, no invariants), where the window stops with
-// "Division by zero". Other errors are the stages' own. With refined, the
+// "Division by zero". A page over MaxImageSide is read in label cells sized
+// for it (PageLabelCells). Other errors are the stages' own. With refined, the
 // refined reading classifies instead and choices gets its choices.
 std::vector<HuFeatures> ReadLoadedPage(const PointIndex* refined = nullptr,
                                        std::vector<RefinedChoice>* choices = nullptr);

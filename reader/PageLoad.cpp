@@ -87,8 +87,8 @@ InputBytes ReadInputBytes(int descriptor, std::uint64_t expected, bool fit) {
     input.Encoded = format;
   } else if (filled == LongestHeaders) {  // a shorter read is the whole file: the decoder judges it
     const BmpLayout layout = ReadBmpLayout(bytes.data(), filled);
-    if ((layout.Width > MaxImageSide || layout.Height > MaxImageSide) && !fit) {
-      throw Exception(PageTooLargeMessage(layout.Width, layout.Height));
+    if (!PageWithinLimit(layout.Width, layout.Height, fit)) {
+      throw Exception(PageOverLimitMessage(layout.Width, layout.Height, fit));
     }
     // Both terms are bounded by the decoder's limits, so the sum fits.
     const std::uint64_t needed = layout.DataOffset + PixelBytes(layout);
@@ -149,7 +149,7 @@ int PageFile::PageCount() const { return encoded_ ? encoded_->PageCount() : 1; }
 
 PreparedPage PageFile::Load(int index, const PageOptions& options) const {
   if (encoded_) {
-    const PixHandle page = encoded_->DecodePage(index);
+    const PixHandle page = encoded_->DecodePage(index, options.Fit);
     return PreparePage(page.get(), options);
   }
   if (!Workspace.WorkImage) Workspace.WorkImage = std::make_unique<TBitmap>();
@@ -160,7 +160,7 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
 std::string ReaderMessage(const std::string& message) {
   if (message == TextImageTooLarge) {
     const TBitmap* page = Workspace.WorkImage.get();
-    return page ? PageTooLargeMessage(page->Width(), page->Height()) : message;
+    return page ? PageOverLimitMessage(page->Width(), page->Height(), false) : message;
   }
   if (message == TextTooManyMarks) return TooManyMarksMessage;
   return message;

@@ -7,9 +7,9 @@
 
 #include "core/Colour.h"
 #include "core/Limits.h"
-#include "core/UserTexts.h"
 #include "core/Workspace.h"
 #include "platform/Exception.h"
+#include "reader/EncodedImage.h"
 #include "reader/PixConversion.h"
 
 namespace {
@@ -54,20 +54,16 @@ PixHandle ScaledToFit(Pix* page, PageGeometry& geometry) {
 
 }  // namespace
 
-std::string PageTooLargeMessage(int width, int height) {
-  return "page is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, over the " +
-         std::to_string(MaxImageSide) + " x " + std::to_string(MaxImageSide) +
-         " the read takes; --fit scales it down";
-}
-
 PreparedPage PreparePage(Pix* decoded, const PageOptions& options) {
   PreparedPage prepared;
   PixHandle page = WithoutTransparency(decoded);
   PageGeometry& geometry = prepared.Geometry;
   geometry.OriginalWidth = pixGetWidth(page.get());
   geometry.OriginalHeight = pixGetHeight(page.get());
-  if (geometry.OriginalWidth > MaxImageSide || geometry.OriginalHeight > MaxImageSide) {
-    if (!options.Fit) throw Exception(PageTooLargeMessage(geometry.OriginalWidth, geometry.OriginalHeight));
+  if (!PageWithinLimit(geometry.OriginalWidth, geometry.OriginalHeight, options.Fit)) {
+    throw Exception(PageOverLimitMessage(geometry.OriginalWidth, geometry.OriginalHeight, options.Fit));
+  }
+  if (options.Fit && (geometry.OriginalWidth > MaxImageSide || geometry.OriginalHeight > MaxImageSide)) {
     page = ScaledToFit(page.get(), geometry);
   }
   geometry.ReadWidth = pixGetWidth(page.get());
@@ -101,12 +97,14 @@ PreparedPage PreparePage(Pix* decoded, const PageOptions& options) {
 
 PreparedPage PrepareBmpPage(const PageOptions& options) {
   TBitmap& bitmap = WorkImage();
-  const bool withinLimit = bitmap.Width() <= MaxImageSide && bitmap.Height() <= MaxImageSide;
+  if (!PageWithinLimit(bitmap.Width(), bitmap.Height(), options.Fit)) {
+    throw Exception(PageOverLimitMessage(bitmap.Width(), bitmap.Height(), options.Fit));
+  }
+  const bool scaled = options.Fit && (bitmap.Width() > MaxImageSide || bitmap.Height() > MaxImageSide);
   const BlackAndWhiteChoice& choice = options.BlackAndWhite;
   const bool asDecoded = choice.Mode == BinarizeMode::None ||
                          (choice.Mode == BinarizeMode::Auto && !choice.Invert && BitmapIsPureBlackAndWhite(bitmap));
-  if (!withinLimit && !options.Fit) throw Exception(TextImageTooLarge);
-  if (asDecoded && withinLimit) {
+  if (asDecoded && !scaled) {
     PreparedPage prepared;
     prepared.BlackAndWhite.Method = choice.Mode == BinarizeMode::None ? "none" : "as-is";
     prepared.Geometry = {bitmap.Width(), bitmap.Height(), 1.0, 0.0, bitmap.Width(), bitmap.Height()};

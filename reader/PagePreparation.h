@@ -27,18 +27,14 @@ inline constexpr double MinSkewDegrees = 0.1;
 inline constexpr double MinSkewConfidence = 3.0;
 
 // PreparePage(page, options)
-// The decoded page into Workspace.WorkImage as the read will see it.
-// Errors: MakeBlackAndWhite's; a page over MaxImageSide without --fit
-// (PageTooLargeMessage).
+// The decoded page into Workspace.WorkImage as the read will see it: at
+// its own size, or with --fit scaled down to MaxImageSide when larger.
+// Errors: MakeBlackAndWhite's; a page over PageWithinLimit.
 PreparedPage PreparePage(Pix* page, const PageOptions& options);
 
 // PrepareBmpPage(options)
 // Workspace.WorkImage, decoded by the window's BMP decoder, stays exactly
 // as it is when the options leave it so (--binarize none, or auto on a
-// pure black-and-white page, within MaxImageSide); otherwise it goes
-// through PreparePage. A page over MaxImageSide without --fit keeps the
-// window's message.
+// pure black-and-white page, and no scaling); otherwise it goes through
+// PreparePage.
 PreparedPage PrepareBmpPage(const PageOptions& options);
-
-// PageTooLargeMessage(width, height): names the read's limit and --fit.
-std::string PageTooLargeMessage(int width, int height);

@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "core/Colour.h"
 #include "core/Limits.h"
@@ -65,7 +66,7 @@ std::int32_t NewLabel(int x, int y) {
   // be written past them, so the read stops here instead.
   if (Workspace.LabelCount >= MaxLabels) throw Exception(TextTooManyMarks);
   LabelFootprint& footprint = LabelFootprints[static_cast<std::size_t>(Workspace.LabelCount)];
-  footprint.FirstCell = y * MaxImageSide + x;
+  footprint.FirstCell = y * LabelCells.Columns + x;
   footprint.Box.MinX = x;
   footprint.Box.MaxX = x;
   footprint.Box.MinY = y;
@@ -135,9 +136,14 @@ void LabelInnerRegion(const TBitmap& image, ReadProgress& progress) {
   const int width = image.Width();
   const int height = image.Height();
   // The cells of rows y-1 and y, row-major; white and border cells hold 0,
-  // like the grid cleared before the pass. Static: the pass allocates nothing.
-  static std::array<std::int16_t, MaxImageSide> labelRows[2];
-  labelRows[0].fill(0);
+  // like the grid cleared before the pass. Static and sized for the window's
+  // pages from the start: the pass allocates nothing but for a wider page.
+  static std::vector<std::int16_t> labelRows[2] = {std::vector<std::int16_t>(MaxImageSide),
+                                                   std::vector<std::int16_t>(MaxImageSide)};
+  if (labelRows[0].size() < static_cast<std::size_t>(width)) {
+    for (auto& row : labelRows) row.resize(static_cast<std::size_t>(width));
+  }
+  std::fill(labelRows[0].begin(), labelRows[0].end(), std::int16_t{0});
   // Labels 1 .. LabelCount-1 are made by this pass, and their entries end in
   // LabelMap also when it stops with too many marks.
   Equivalences.Start();

@@ -12,7 +12,7 @@
 #include "platform/Bitmap.h"
 
 // What the raster pass notes of each provisional label it hands out: the
-// raster position y * MaxImageSide + x of its first cell (the cell it was
+// raster position y * LabelCells.Columns + x of its first cell (the cell it was
 // made for) and the bounds of every cell given it. Enough to find each
 // group's first cell and box without walking the grid again.
 struct LabelFootprint {
@@ -22,8 +22,8 @@ struct LabelFootprint {
 extern std::array<LabelFootprint, MaxLabels> LabelFootprints;
 
 // ClearLabelGrid(width, height)
-// Sets LabelGrid cells (x, y) with x < width, y < height to 0; the cells
-// outside keep what an earlier, larger image left. Sides <= MaxImageSide.
+// Sets the label cells (x, y) with x < width, y < height to 0; the cells
+// outside keep what an earlier, larger image left. Sides within LabelCells.
 void ClearLabelGrid(int width, int height);
 
 // ResetLabelTables()

@@ -24,7 +24,7 @@ void ResolveLabels() {
 
 namespace {
 
-// Raster position y * MaxImageSide + x of the first cell of each group;
+// Raster position y * LabelCells.Columns + x of the first cell of each group;
 // NoCell for a group no cell holds.
 constexpr std::int32_t NoCell = std::numeric_limits<std::int32_t>::max();
 std::array<std::int32_t, MaxLabels> FirstCell;

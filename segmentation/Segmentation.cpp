@@ -14,8 +14,9 @@ void SegmentWorkImage(ReadProgress& progress) {
   const int width = image.Width();
   const int height = image.Height();
   // LabelGrid has MaxImageSide cells each way; a larger image can still be
-  // in WorkImage after a refused load, so it is refused here too.
-  if (width > MaxImageSide || height > MaxImageSide) throw Exception(TextImageTooLarge);
+  // in WorkImage after a refused load, so it is refused here too, unless
+  // the label cells were given room for it (UseLabelCells).
+  if (width > LabelCells.Columns || height > LabelCells.ColumnLength) throw Exception(TextImageTooLarge);
 
   ClearLabelGrid(width, height);
   ResetLabelTables();

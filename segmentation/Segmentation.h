@@ -16,7 +16,8 @@
 // ComputeAverageWidth, AssignReadingOrder and SortComponents.
 // Errors: the progress range error for an image of height 0, "Division by
 // zero" when there is no component, TextTooManyMarks when a 3000th label
-// would be needed, TextImageTooLarge for an image over MaxImageSide (refused
+// would be needed, TextImageTooLarge for an image larger than the label
+// cells hold (LabelCells: MaxImageSide each way unless given more; refused
 // before anything is touched). A missing WorkImage reads as an empty one.
 void SegmentWorkImage(ReadProgress& progress);
 

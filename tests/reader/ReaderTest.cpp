@@ -98,11 +98,12 @@ TEST_F(Reader, SamplePagesGiveTheirReviewedText) {
 
 TEST_F(Reader, FailedFileIsReportedAndTheNextOneRead) {
   const std::string tooWide = (scratch_ / "too-wide.bmp").string();
-  WriteBmp24(tooWide, 2001, 1, std::vector<std::uint32_t>(2001, 0x00FFFFFFu));
+  WriteBmp24(tooWide, 10001, 1, std::vector<std::uint32_t>(10001, 0x00FFFFFFu));
   const Outcome run = Read({"--templates", Templates, "no-such-page.bmp", tooWide, Source + "/samples/word.bmp"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "no-such-page.bmp: Cannot open file no-such-page.bmp: No such file or directory\n" + tooWide +
-                         ": page is 2001 x 1 pixels, over the 2000 x 2000 the read takes; --fit scales it down\n");
+                         ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000; --fit scales pages of up to 64 "
+                             "million pixels down to 2000 x 2000\n");
   EXPECT_EQ(run.out, Slurp(Source + "/samples/word.txt"));
 }
 
@@ -259,7 +260,7 @@ TEST_F(Reader, DashReadsStandardInput) {
 // stderr, same status, for every format, with failures in the middle.
 TEST_F(Reader, WorkerCountDoesNotChangeTheOutput) {
   const std::string tooWide = (scratch_ / "too-wide.bmp").string();
-  WriteBmp24(tooWide, 2001, 1, std::vector<std::uint32_t>(2001, 0x00FFFFFFu));
+  WriteBmp24(tooWide, 10001, 1, std::vector<std::uint32_t>(10001, 0x00FFFFFFu));
   const std::string samples = Source + "/samples/";
   const std::vector<std::string> files = {samples + "word.bmp", samples + "paragraph.bmp", "no-such-page.bmp",
                                           samples + "full-page.bmp", tooWide, samples + "word.bmp"};
@@ -272,7 +273,8 @@ TEST_F(Reader, WorkerCountDoesNotChangeTheOutput) {
     const Outcome alone = Read(args);
     EXPECT_EQ(alone.status, 1);
     EXPECT_EQ(alone.err, "no-such-page.bmp: Cannot open file no-such-page.bmp: No such file or directory\n" + tooWide +
-                             ": page is 2001 x 1 pixels, over the 2000 x 2000 the read takes; --fit scales it down\n");
+                             ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000; --fit scales pages of up to 64 "
+                             "million pixels down to 2000 x 2000\n");
     if (format.empty()) {
       EXPECT_EQ(alone.out, Slurp(samples + "word.txt") + Slurp(samples + "paragraph.txt") +
                                Slurp(samples + "full-page.txt") + Slurp(samples + "word.txt"));

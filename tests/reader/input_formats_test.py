@@ -196,12 +196,26 @@ def scans(reader, templates, font, scratch):
 
 
 def large(reader, templates, font, scratch):
-    """An A4 page at 300 dpi: refused without --fit, naming it; with --fit
-    read as its twin scaled to fit, boxes in the page's own pixels."""
+    """An A4 page at 300 dpi read at its own size as its twin is; with --fit
+    read as its twin scaled to fit, boxes in the page's own pixels; a page
+    over the reader's limit refused with a message naming it and --fit."""
     page = os.path.join(scratch, "a4.png")
     draw(page, font, "2480x3508", "#202020", "#f0f0f0", point=140, at="+150+600")
-    status, out, err = run(reader, "--templates", templates, page)
-    check(status == 1 and "--fit" in err and "2480 x 3508" in err, f"A4 without --fit: {err!r}")
+    clean = os.path.join(scratch, "a4-clean.png")
+    draw(clean, font, "2480x3508", "black", "white", point=140, at="+150+600")
+    own_twin = os.path.join(scratch, "a4-own-twin.bmp")
+    twin_of(clean, own_twin)
+    _, own_twin_out, _ = run(reader, "--templates", templates, "--json", own_twin)
+    status, out, err = run(reader, "--templates", templates, "--json", page)
+    check(status == 0, f"A4: {status} {err!r}")
+    if status == 0:
+        read, twin_read = json.loads(out), json.loads(own_twin_out)
+        check((read["width"], read["height"]) == (2480, 3508), "A4: its own size")
+        check_letters("A4", read["text"], twin_read["text"])
+        check(len(read["boxes"]) == len(twin_read["boxes"]) and
+              all(max(abs(a - b) for a, b in zip(box[:4], twin_box[:4])) <= 1
+                  for box, twin_box in zip(read["boxes"], twin_read["boxes"])), "A4: the twin's boxes, to a pixel")
+
     fitted = os.path.join(scratch, "a4-fitted.png")
     convert(page, "-filter", "box", "-resize", "1414x2000!", fitted)
     twin = os.path.join(scratch, "a4-twin.bmp")
@@ -209,16 +223,21 @@ def large(reader, templates, font, scratch):
     _, twin_out, _ = run(reader, "--templates", templates, "--json", twin)
     status, out, err = run(reader, "--templates", templates, "--json", "--fit", page)
     check(status == 0, f"A4 --fit: {status} {err!r}")
-    if status != 0:
-        return
-    twin_read, read = json.loads(twin_out), json.loads(out)
-    check_letters("A4 --fit", read["text"], twin_read["text"])
-    check((read["width"], read["height"]) == (2480, 3508), "A4 --fit: the page's own size")
-    scale = 2480 / 1414
-    for box, twin_box in zip(read["boxes"], twin_read["boxes"]):
-        expected = [twin_box[0] * scale, twin_box[1] * scale, (twin_box[2] + 1) * scale, (twin_box[3] + 1) * scale]
-        got = [box[0], box[1], box[2] + 1, box[3] + 1]
-        check(max(abs(a - b) for a, b in zip(got, expected)) <= 6, f"A4 --fit: box {box}, twin's scaled {expected}")
+    if status == 0:
+        twin_read, read = json.loads(twin_out), json.loads(out)
+        check_letters("A4 --fit", read["text"], twin_read["text"])
+        check((read["width"], read["height"]) == (2480, 3508), "A4 --fit: the page's own size")
+        scale = 2480 / 1414
+        for box, twin_box in zip(read["boxes"], twin_read["boxes"]):
+            expected = [twin_box[0] * scale, twin_box[1] * scale, (twin_box[2] + 1) * scale, (twin_box[3] + 1) * scale]
+            got = [box[0], box[1], box[2] + 1, box[3] + 1]
+            check(max(abs(a - b) for a, b in zip(got, expected)) <= 6, f"A4 --fit: box {box}, twin's scaled {expected}")
+
+    wide = os.path.join(scratch, "wide.png")
+    convert("-size", "10001x40", "xc:white", wide)
+    status, out, err = run(reader, "--templates", templates, wide)
+    check(status == 1 and err == wide + ": page is 10001 x 40 pixels, over the reader's limit of 10000 x 10000; "
+          "--fit scales pages of up to 64 million pixels down to 2000 x 2000\n", f"over the limit: {err!r}")
 
 
 def main():
