@@ -35,8 +35,9 @@ struct InputBytes {
 // The bytes of one file from descriptor (expected: its size when it is a
 // regular file, else 0). For a BMP: the longest headers and palette first,
 // then, once ReadBmpLayout accepted them, only the bytes they say the
-// pixels take; a page over PageWithinLimit is refused from its header, so a stream that runs on (/dev/zero) or a header that lies costs no
-// more than a true page. Other formats: the whole file, at most
+// pixels take; a page over PageWithinLimit is refused from its header, so
+// a stream that runs on (/dev/zero) or a header that lies costs no more
+// than a true page. Other formats: the whole file, at most
 // MaxEncodedBytes. Throws Exception: EmptyFileMessage for no byte at all,
 // the decoder's header messages, PageOverLimitMessage(width, height, fit),
 // "Stream read error", a file over MaxEncodedBytes.
