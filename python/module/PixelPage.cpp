@@ -31,7 +31,7 @@ void LoadPixelPage(const PixelPage& page) {
   constexpr auto limit = static_cast<std::size_t>(MaxPageSide);
   if (page.Width > limit || page.Height > limit) {
     throw Exception(PageOverLimitMessage(static_cast<int>(std::min(page.Width, std::size_t{1} << 30)),
-                                         static_cast<int>(std::min(page.Height, std::size_t{1} << 30))));
+                                         static_cast<int>(std::min(page.Height, std::size_t{1} << 30)), false));
   }
   const std::size_t step = page.Kind == PixelKind::Rgb ? 3 : 1;
   if (!Workspace.WorkImage) Workspace.WorkImage = std::make_unique<TBitmap>();

@@ -168,7 +168,7 @@ class ReaderOptionsAndFormats(unittest.TestCase):
         ink = self.word[:, :, 0] == 0
         grey = np.where(ink, 60, 200).astype(np.uint8)
         dark = np.where(ink, 230, 20).astype(np.uint8)
-        wide = np.tile(self.word, (1, 6, 1))  # 2400 px: over the read's limit
+        wide = np.tile(self.word, (1, 6, 1))  # 2400 px: over the window's limit, scaled down by fit
         cases = [
             ("blank.bmp", np.full_like(grey, 255), {}, []),  # no mark: empty text, not a failure
             ("grey.bmp", grey, {}, []),
@@ -228,8 +228,8 @@ class Errors(unittest.TestCase):
             "short.bmp": word[:100],
             "empty.bmp": b"",
             "not-a-bmp.bmp": b"GIF89a" + bytes(64),
-            "wide.bmp": self.write_page("wide.bmp", np.zeros((2, 2001, 3), np.uint8)),
-            "tall.bmp": self.write_page("tall.bmp", np.zeros((2001, 2, 3), np.uint8)),
+            "wide.bmp": self.write_page("wide.bmp", np.zeros((2, 10001, 3), np.uint8)),
+            "tall.bmp": self.write_page("tall.bmp", np.zeros((10001, 2, 3), np.uint8)),
         }
         messages = {}
         for name, content in cases.items():
@@ -246,7 +246,7 @@ class Errors(unittest.TestCase):
                     with open(path, "rb") as f, self.assertRaises(zerdali.ReadError) as caught:
                         zerdali.read(f.read(), templates=self.templates)
                     self.assertEqual(str(caught.exception), messages[name])
-        for name, pixels in {"wide.bmp": np.zeros((2, 2001), np.uint8), "tall.bmp": np.zeros((2001, 2, 3), np.uint8)}.items():
+        for name, pixels in {"wide.bmp": np.zeros((2, 10001), np.uint8), "tall.bmp": np.zeros((10001, 2, 3), np.uint8)}.items():
             with self.subTest(array=name), self.assertRaises(zerdali.ReadError) as caught:
                 zerdali.read(pixels, templates=self.templates)
             self.assertEqual(str(caught.exception), messages[name])
