@@ -6,13 +6,14 @@
 #include <pybind11/pybind11.h>
 
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "python/module/ModuleRead.h"
-#include "reader/Confidence.h"
+#include "recognition/refined/ModelFile.h"
 #include "reader/EncodedImage.h"
 #include "reader/PageOptions.h"
 
@@ -97,7 +98,7 @@ py::dict ResultDict(const PageResult& result) {
   for (const ComponentReading& letter : result.Letters.Components) {
     const ComponentBox& box = letter.Box;
     letters.append(py::make_tuple(std::string(1, letter.Letter), py::make_tuple(box.MinX, box.MinY, box.MaxX, box.MaxY),
-                                  static_cast<double>(letter.Distance), ConfidenceFromDistance(letter.Distance)));
+                                  static_cast<double>(letter.Distance), letter.Confidence));
   }
   py::dict out;
   out["pages"] = result.PageCount;
@@ -111,6 +112,7 @@ py::dict ResultDict(const PageResult& result) {
   out["text"] = result.Text;
   out["letters"] = letters;
   out["preparation"] = PreparationDict(result.Prepared);
+  out["reading"] = result.Refined ? "refined" : "exact";
   return out;
 }
 
@@ -127,28 +129,40 @@ PixelKind KindOf(const py::array& pixels) {
                        std::string(py::str(pixels.attr("shape"))));
 }
 
-py::dict ReadPath(const std::string& path, int page, const TemplateSet& templates, const py::dict& options) {
+// A loaded model of the refined reading; read-only once built, so reads
+// share it without copying.
+struct ReadingModel {
+  std::shared_ptr<const PointIndex> Index;
+};
+
+py::dict ReadPath(const std::string& path, int page, const TemplateSet& templates, const ReadingModel* model,
+                  const py::dict& options) {
   const PageOptions pageOptions = PageOptionsFrom(options);
-  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates); }));
+  const PointIndex* index = model ? model->Index.get() : nullptr;
+  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates, index); }));
 }
 
-py::dict ReadBytes(const py::bytes& bytes, int page, const TemplateSet& templates, const py::dict& options) {
+py::dict ReadBytes(const py::bytes& bytes, int page, const TemplateSet& templates, const ReadingModel* model,
+                   const py::dict& options) {
+  const PointIndex* index = model ? model->Index.get() : nullptr;
   const PageOptions pageOptions = PageOptionsFrom(options);
   const std::string_view data(bytes);  // the bytes object outlives the read
   return ResultDict(WithoutGil([&] {
     const auto* first = reinterpret_cast<const std::uint8_t*>(data.data());
-    return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates);
+    return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates, index);
   }));
 }
 
-py::dict ReadPixels(const py::array& pixels, const TemplateSet& templates, const py::dict& options) {
+py::dict ReadPixels(const py::array& pixels, const TemplateSet& templates, const ReadingModel* model,
+                    const py::dict& options) {
+  const PointIndex* index = model ? model->Index.get() : nullptr;
   const PageOptions pageOptions = PageOptionsFrom(options);
   const PixelKind kind = KindOf(pixels);
   // A C-ordered copy only when the caller's array is not one already.
   const py::array rows = py::array::ensure(pixels, py::array::c_style);
   const PixelPage page{static_cast<const std::uint8_t*>(rows.data()), static_cast<std::size_t>(rows.shape(0)),
                        static_cast<std::size_t>(rows.shape(1)), kind};
-  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates); }));
+  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates, index); }));
 }
 
 }  // namespace
@@ -175,7 +189,21 @@ PYBIND11_MODULE(_zerdali, module) {
       .def("invariants", [](const TemplateSet& set, std::size_t index) { return InvariantsTuple(set.Features(index)); },
            py::arg("index"));
 
-  module.def("read_path", &ReadPath, py::arg("path"), py::arg("page"), py::arg("templates"), py::arg("options"));
-  module.def("read_bytes", &ReadBytes, py::arg("data"), py::arg("page"), py::arg("templates"), py::arg("options"));
-  module.def("read_pixels", &ReadPixels, py::arg("pixels"), py::arg("templates"), py::arg("options"));
+  py::class_<ReadingModel>(module, "ReadingModel")
+      .def(py::init([](const std::string& path) {
+             try {
+               const py::gil_scoped_release release;
+               return new ReadingModel{std::make_shared<const PointIndex>(LoadModelFile(path))};
+             } catch (const std::exception& error) {
+               throw ReadFailure(error.what());
+             }
+           }),
+           py::arg("path"));
+
+  module.def("read_path", &ReadPath, py::arg("path"), py::arg("page"), py::arg("templates"), py::arg("model").none(true),
+             py::arg("options"));
+  module.def("read_bytes", &ReadBytes, py::arg("data"), py::arg("page"), py::arg("templates"),
+             py::arg("model").none(true), py::arg("options"));
+  module.def("read_pixels", &ReadPixels, py::arg("pixels"), py::arg("templates"), py::arg("model").none(true),
+             py::arg("options"));
 }

@@ -15,7 +15,8 @@ namespace {
 
 // After the read: the workspace's fields, in the file's pixels as the JSON
 // gives them.
-PageResult CollectResult(std::vector<HuFeatures> features, const PreparedPage& prepared, int pageCount) {
+PageResult CollectResult(std::vector<HuFeatures> features, const std::vector<RefinedChoice>* refined,
+                         const PreparedPage& prepared, int pageCount) {
   const PageGeometry& geometry = prepared.Geometry;
   const bool mapped = !geometry.Identity();
   PageResult result;
@@ -29,19 +30,27 @@ PageResult CollectResult(std::vector<HuFeatures> features, const PreparedPage& p
     result.Boxes.push_back(mapped ? ToOriginalBox(geometry, box) : box);
   }
   result.Text = Workspace.ResultText;
-  result.Letters = InOriginalPixels(CollectPageReading(features), geometry);
+  result.Letters = InOriginalPixels(CollectPageReading(features, refined), geometry);
+  result.Refined = refined != nullptr;
   result.Features = std::move(features);
   result.Prepared = prepared;
   return result;
 }
 
-PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options) {
+// The loaded page read as the reader reads it: exactly, or refined with model.
+PageResult ReadLoaded(const PreparedPage& prepared, int pageCount, const PointIndex* model) {
+  std::vector<RefinedChoice> choices;
+  std::vector<HuFeatures> features = ReadLoadedPage(model, model ? &choices : nullptr);
+  return CollectResult(std::move(features), model ? &choices : nullptr, prepared, pageCount);
+}
+
+PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options, const PointIndex* model) {
   const int count = file.PageCount();
   if (page < 0 || page >= count) {
     throw std::out_of_range("page " + std::to_string(page) + " of a file of " + std::to_string(count));
   }
   const PreparedPage prepared = file.Load(page, options);
-  return CollectResult(ReadLoadedPage(), prepared, count);
+  return ReadLoaded(prepared, count, model);
 }
 
 // Under the lock: install the templates, read, and turn a failure into the
@@ -61,19 +70,21 @@ PageResult Locked(const TemplateSet& templates, Read read) {
 
 }  // namespace
 
-PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates) {
-  return Locked(templates, [&] { return ReadPageOf(PageFile(path, options.Fit), page, options); });
+PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates,
+                        const PointIndex* model) {
+  return Locked(templates, [&] { return ReadPageOf(PageFile(path, options.Fit), page, options, model); });
 }
 
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, int page, const PageOptions& options,
-                         const TemplateSet& templates) {
-  return Locked(templates, [&] { return ReadPageOf(PageFile(std::move(bytes)), page, options); });
+                         const TemplateSet& templates, const PointIndex* model) {
+  return Locked(templates, [&] { return ReadPageOf(PageFile(std::move(bytes)), page, options, model); });
 }
 
-PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet& templates) {
+PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet& templates,
+                         const PointIndex* model) {
   return Locked(templates, [&] {
     LoadPixelPage(pixels);
     const PreparedPage prepared = PrepareBmpPage(options);
-    return CollectResult(ReadLoadedPage(), prepared, 1);
+    return ReadLoaded(prepared, 1, model);
   });
 }

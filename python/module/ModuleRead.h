@@ -14,6 +14,7 @@
 #include "reader/PageOptions.h"
 #include "reader/PagePreparation.h"
 #include "reader/PageReading.h"
+#include "recognition/refined/PointIndex.h"
 
 struct PageResult {
   int PageCount = 1;                 // pages in the file (a multi-page TIFF has several)
@@ -24,7 +25,8 @@ struct PageResult {
   std::vector<ComponentBox> Boxes;   // in reading order, in the file's pixels
   std::vector<HuFeatures> Features;  // entry i for Boxes[i]
   std::string Text;
-  PageReading Letters;               // per letter: box (file's pixels), letter, distance
+  PageReading Letters;               // per letter: box (file's pixels), letter, distance, confidence
+  bool Refined = false;              // read by the refined reading
   PreparedPage Prepared;             // what was done to the page before the read
 };
 
@@ -33,10 +35,13 @@ struct PageResult {
 // ReadPixelPage(pixels, options, templates)
 // Each takes the workspace lock, installs templates, loads page `page` (from
 // 0) of an image file, of an image file's bytes, or the pixels, prepares it
-// as the reader does with options, and runs the window's read. Errors are
+// as the reader does with options, and runs the window's read (or, with a
+// model, the refined reading with it, as --reading refined). Errors are
 // the program's exceptions with zerdali-read's messages; a page index
 // outside the file is std::out_of_range. The caller must not hold the GIL.
-PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates);
+PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates,
+                        const PointIndex* model);
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, int page, const PageOptions& options,
-                         const TemplateSet& templates);
-PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet& templates);
+                         const TemplateSet& templates, const PointIndex* model);
+PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet& templates,
+                         const PointIndex* model);

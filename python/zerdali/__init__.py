@@ -23,12 +23,13 @@ from typing import List, NamedTuple, Optional, Tuple
 
 from . import _where
 from ._zerdali import ReadError
+from ._zerdali import ReadingModel as _ReadingModel
 from ._zerdali import TemplateSet as _TemplateSet
 from ._zerdali import read_bytes as _read_bytes
 from ._zerdali import read_path as _read_path
 from ._zerdali import read_pixels as _read_pixels
 
-__all__ = ["ReadError", "Letter", "Result", "Templates", "read", "default_templates_folder"]
+__all__ = ["ReadError", "Letter", "Model", "Result", "Templates", "read", "default_templates_folder"]
 
 
 class Letter(NamedTuple):
@@ -37,8 +38,8 @@ class Letter(NamedTuple):
 
     char: str
     box: Tuple[int, int, int, int]  # MinX, MinY, MaxX, MaxY, inclusive
-    distance: float  # to the nearest template, a float32 value
-    confidence: float  # 100 * 0.001 / (0.001 + distance)
+    distance: float  # to the nearest template (refined: drawing), a float32 value
+    confidence: float  # 0..100 from the distance, as the reader's outputs give it
 
 
 @dataclass
@@ -49,7 +50,9 @@ class Result:
     in the file's pixels; features: phi1..phi7 per component (float32
     values); preparation: what the JSON adds when the page was made black
     and white, turned or scaled before the read (binarize, threshold,
-    skew_degrees, turned, scale), empty otherwise. A failed page
+    skew_degrees, turned, scale), empty otherwise; reading: "exact" or
+    "refined", whose letters carry the model's distances and confidences.
+    A failed page
     (zerdali.dask) has text None and its message in error.
     """
 
@@ -65,6 +68,7 @@ class Result:
     text: Optional[str] = None
     letters: List[Letter] = field(default_factory=list)
     preparation: dict = field(default_factory=dict)
+    reading: str = "exact"
     error: Optional[str] = None
 
 
@@ -99,8 +103,37 @@ class Templates:
         return "zerdali.Templates(%r)" % self.folder
 
 
+class Model:
+    """The refined reading's model file (the installed one when none is
+    given), loaded and indexed once. A file that is refused raises
+    ReadError with the reader's one line."""
+
+    def __init__(self, path=None):
+        self.path = os.fspath(path) if path is not None else _where.MODEL
+        self._model = _ReadingModel(self.path)
+
+    def __reduce__(self):
+        return Model, (self.path,)
+
+    def __repr__(self):
+        return "zerdali.Model(%r)" % self.path
+
+
 _default_templates = None
 _default_lock = threading.Lock()
+_models = {}
+
+
+def _model(model):
+    """A Model for read()'s model argument: a Model, a path, or None for the
+    installed one; paths are loaded once per process."""
+    if isinstance(model, Model):
+        return model
+    path = os.fspath(model) if model is not None else _where.MODEL
+    with _default_lock:
+        if path not in _models:
+            _models[path] = Model(path)
+        return _models[path]
 
 
 def _default():
@@ -111,29 +144,35 @@ def _default():
         return _default_templates
 
 
-def read(source, templates=None, page=0, **options):
+def read(source, templates=None, page=0, reading="exact", model=None, **options):
     """Reads one page and returns its Result; raises ReadError with the
     program's message when the page cannot be read (the text zerdali-read
     prints after "FILE: ").
 
     templates: a Templates, or None for the default set (loaded on first
     use). page: which page of a multi-page file (from 0; Result.pages says
-    how many). options: the reader's page options by name, with its
-    defaults: binarize="auto" ("none", "otsu", "sauvola" or a grey level
-    1..255), invert=False, deskew="auto" ("off"; or True/False), fit=False.
+    how many). reading: "exact" (the templates, as the window reads) or
+    "refined" (a model of many drawings per letter; model: a Model, its
+    file, or None for the installed one). options: the reader's page
+    options by name, with its defaults: binarize="auto" ("none", "otsu",
+    "sauvola" or a grey level 1..255), invert=False, deskew="auto" ("off";
+    or True/False), fit=False.
     """
+    if reading not in ("exact", "refined"):
+        raise ValueError("zerdali.read: reading is exact or refined, not %r" % (reading,))
+    refined = _model(model)._model if reading == "refined" else None
     if templates is None:
         templates = _default()
     elif not isinstance(templates, Templates):
         raise TypeError("zerdali.read: templates is a zerdali.Templates, not %s" % type(templates).__name__)
     if isinstance(source, (str, os.PathLike)):
         name = os.fsdecode(os.fspath(source))
-        return _result(name, page, _read_path(name, page, templates._set, options))
+        return _result(name, page, _read_path(name, page, templates._set, refined, options))
     if isinstance(source, (bytes, bytearray, memoryview)):
-        return _result(None, page, _read_bytes(bytes(source), page, templates._set, options))
+        return _result(None, page, _read_bytes(bytes(source), page, templates._set, refined, options))
     if page != 0:
         raise IndexError("page %d of a pixel array" % page)
-    return _result(None, page, _read_pixels(source, templates._set, options))
+    return _result(None, page, _read_pixels(source, templates._set, refined, options))
 
 
 def _result(file, page, fields):

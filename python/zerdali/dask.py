@@ -28,25 +28,29 @@ __all__ = ["read_pages"]
 DEFAULT_BATCH = 32
 
 
-def read_pages(paths, client=None, templates=None, batch=DEFAULT_BATCH):
+def read_pages(paths, client=None, templates=None, batch=DEFAULT_BATCH, **options):
     """Reads every path on the cluster and returns an iterator over their
     Results in input order; the work starts at once, in the background.
 
     client: a distributed.Client (default: the current one). templates: a
     folder, a zerdali.Templates (its folder is used) or None for the
-    workers' default set. A template folder that fails to load raises its
-    ReadError from the iterator."""
+    workers' default set. options: zerdali.read's (reading, model, binarize
+    and the rest); a model goes by its path and loads once per worker. A
+    template folder that fails to load raises its ReadError from the
+    iterator."""
     if client is None:
         client = distributed.get_client()
     if isinstance(templates, zerdali.Templates):
         templates = templates.folder
     elif templates is not None:
         templates = os.fspath(templates)
+    if isinstance(options.get("model"), zerdali.Model):
+        options["model"] = options["model"].path
     paths = [os.fspath(path) for path in paths]
     if not paths:
         return iter(())
     batches = dask.bag.from_sequence(paths, partition_size=max(1, int(batch)))
-    futures = client.compute(batches.map_partitions(_read_batch, templates).to_delayed())
+    futures = client.compute(batches.map_partitions(_read_batch, templates, options).to_delayed())
     return _in_order(futures)
 
 
@@ -68,21 +72,21 @@ def _templates_here(folder):
         return _worker_templates[folder]
 
 
-def _read_batch(paths, folder):
+def _read_batch(paths, folder, options):
     templates = _templates_here(folder)
-    return [result for path in paths for result in _read_file(path, templates)]
+    return [result for path in paths for result in _read_file(path, templates, options)]
 
 
-def _read_file(path, templates):
+def _read_file(path, templates, options):
     """Every page of path, or one result with the error, as zerdali-read -j 1 gives them."""
     try:
-        first = zerdali.read(path, templates=templates)
+        first = zerdali.read(path, templates=templates, **options)
     except zerdali.ReadError as error:
         return [zerdali.Result(path, error=str(error))]
     results = [first]
     for page in range(1, first.pages):
         try:
-            results.append(zerdali.read(path, templates=templates, page=page))
+            results.append(zerdali.read(path, templates=templates, page=page, **options))
         except zerdali.ReadError as error:
             results.append(zerdali.Result("%s[%d]" % (path, page + 1), error=str(error)))
     return results

@@ -184,6 +184,18 @@ class ReaderOptionsAndFormats(unittest.TestCase):
             self.check_against_reader(path, flags, options, {"path": path, "rgb": rgb})
         self.assertTrue(zerdali.read(os.path.join(self.scratch, "grey.bmp"), templates=self.templates).preparation)
 
+    def test_refined_reading_as_the_readers(self):
+        pages = all_pages()
+        expected = reader_json(READER, TEMPLATES, pages, flags=["--reading", "refined"])
+        model = zerdali.Model()
+        for path, wanted in zip(pages, expected):
+            with self.subTest(page=os.path.basename(path)):
+                result = zerdali.read(path, templates=self.templates, reading="refined", model=model)
+                self.assertEqual(wanted.get("reading"), "refined")
+                self.assertEqual(same_as_reader(result, wanted), [])
+        with self.assertRaises(zerdali.ReadError):
+            zerdali.Model(os.path.join(SOURCE, "samples", "word.bmp"))
+
     def test_other_formats_and_pages(self):
         convert = shutil.which("convert")
         if convert is None:
@@ -204,7 +216,7 @@ class ReaderOptionsAndFormats(unittest.TestCase):
         for options, error in [({"binarize": "bogus"}, ValueError), ({"binarize": 0}, ValueError),
                                ({"deskew": "sometimes"}, ValueError), ({"invert": "yes"}, TypeError),
                                ({"colour": True}, TypeError), ({"page": 1}, IndexError),
-                               ({"page": -1}, IndexError)]:
+                               ({"page": -1}, IndexError), ({"reading": "fuzzy"}, ValueError)]:
             with self.subTest(options=options), self.assertRaises(error):
                 zerdali.read(word, templates=self.templates, **options)
 

@@ -61,6 +61,11 @@ def same_as_reader(result, expected):
                    if key in expected}
     if {key: _as_printed(key, value) for key, value in result.preparation.items()} != preparation:
         differ.append("preparation")
+    if result.reading != expected.get("reading", "exact"):
+        differ.append("reading")
+    if "letters" in expected and [[float32_text(l.distance), "%.2f" % l.confidence] for l in result.letters] != \
+            [[distance, "%.2f" % float(confidence)] for distance, confidence in expected["letters"]]:
+        differ.append("letters")
     if [list(box) for box in result.boxes] != expected["boxes"]:
         differ.append("boxes")
     if [[float32_text(v) for v in row] for row in result.features] != expected["features"]:
