@@ -15,8 +15,16 @@
 
 namespace {
 
+// A page of a multi-page file is named "file.tif[2]": its stem is the
+// file's with "-2", so the pages' files do not replace each other.
 std::string Stem(const std::string& file) {
-  return file == StdinName ? "stdin" : std::filesystem::path(file).stem().string();
+  if (file == StdinName) return "stdin";
+  const std::size_t open = file.rfind('[');
+  const bool page = file.size() > 2 && file.back() == ']' && open != std::string::npos && open + 2 < file.size() &&
+                    file.find_first_not_of("0123456789", open + 1) == file.size() - 1;
+  if (!page) return std::filesystem::path(file).stem().string();
+  return std::filesystem::path(file.substr(0, open)).stem().string() + "-" +
+         file.substr(open + 1, file.size() - open - 2);
 }
 
 }  // namespace

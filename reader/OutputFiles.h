@@ -9,7 +9,8 @@
 
 // PageFileName(directory, file, suffix)
 // directory/<file's name without folder and extension><suffix>; "stdin"
-// stands for "-".
+// stands for "-", and page N of a multi-page file ("scan.tif[N]") is
+// "scan-N".
 // Example: ("out", "scans/p1.bmp", ".hocr") gives "out/p1.hocr".
 std::string PageFileName(const std::string& directory, const std::string& file, const std::string& suffix);
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package from this build folder, unpacks it with dpkg -x
-# into a temporary folder and uses it from another folder, as a user would:
-# the reader reads the sample pages with no template option and no
-# ZERDALI_TEMPLATES, the launcher starts the program in the templates'
-# folder, and the package declares its dependencies and carries its files.
+# Builds the Debian packages from this build folder (zerdali-read, the
+# reader with the templates and no Qt; zerdali, the window), checks them
+# with lintian, unpacks them with dpkg -x into a temporary folder and uses
+# them from another folder, as a user would: the reader, unpacked alone,
+# reads the sample pages with no template option and no ZERDALI_TEMPLATES
+# and needs no Qt library; the launcher starts the program in the
+# templates' folder; each package declares its dependencies and carries its
+# files, copyright and changelog.
 #   deb_package_test.sh CPACK CPACK_CONFIG SOURCE_DIR BINDIR DATADIR LIBEXECDIR MANDIR
 # (the last four relative to the prefix, as GNUInstallDirs has them).
 set -euo pipefail
@@ -14,7 +17,8 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-# The package: one file named as Debian names it, with its dependencies.
+# The packages: one file each, named as Debian names them, with their
+# dependencies; lintian finds no error and no warning in either.
 if ! "$cpack" -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log" >&2
   echo "FAIL: cpack -G DEB" >&2
@@ -22,27 +26,58 @@ if ! "$cpack" -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1; 
 fi
 shopt -s nullglob
 debs=("$work"/out/*.deb)
-[[ ${#debs[@]} -eq 1 ]] || { echo "FAIL: expected one .deb, found ${#debs[@]}" >&2; exit 1; }
-deb=${debs[0]}
-version=$(dpkg-deb -f "$deb" Version)
-arch=$(dpkg-deb -f "$deb" Architecture)
-[[ $(basename "$deb") == "zerdali_${version}_$(dpkg --print-architecture).deb" && $arch == $(dpkg --print-architecture) ]] ||
-  fail "package file $(basename "$deb") (Version $version, Architecture $arch)"
-depends=$(dpkg-deb -f "$deb" Depends)
+[[ ${#debs[@]} -eq 2 ]] || { echo "FAIL: expected two .deb files, found ${debs[*]##*/}" >&2; exit 1; }
+machine=$(dpkg --print-architecture)
+reader_deb=$work/out/zerdali-read_$(dpkg-deb -f "${debs[0]}" Version)_$machine.deb
+window_deb=$work/out/zerdali_$(dpkg-deb -f "${debs[0]}" Version)_$machine.deb
+[[ -f $reader_deb && -f $window_deb ]] || { echo "FAIL: packages ${debs[*]##*/}" >&2; exit 1; }
+version=$(dpkg-deb -f "$window_deb" Version)
+arch=$(dpkg-deb -f "$window_deb" Architecture)
+[[ $arch == "$machine" && $(dpkg-deb -f "$reader_deb" Architecture) == "$machine" ]] || fail "Architecture $arch"
+has() {  # has LIST PACKAGE: PACKAGE (with or without a version) is in the comma list
+  [[ ", $1," == *", $2 "* || ", $1," == *", $2,"* ]]
+}
+reader_depends=$(dpkg-deb -f "$reader_deb" Depends)
+for needed in libc6 libstdc++6; do has "$reader_depends" "$needed" || fail "zerdali-read Depends lacks $needed: $reader_depends"; done
+[[ $reader_depends != *qt* ]] || fail "zerdali-read depends on Qt: $reader_depends"
+depends=$(dpkg-deb -f "$window_deb" Depends)
 for needed in libc6 libstdc++6 libqt6widgets6 qt6-qpa-plugins; do
-  [[ ", $depends," == *", $needed "* || ", $depends," == *", $needed,"* ]] || fail "Depends lacks $needed: $depends"
+  has "$depends" "$needed" || fail "zerdali Depends lacks $needed: $depends"
 done
-[[ $(dpkg-deb -f "$deb" Section) == graphics ]] || fail "Section is not graphics"
+has "$depends" "zerdali-read (= $version)" || fail "zerdali does not depend on zerdali-read (= $version): $depends"
+[[ $(dpkg-deb -f "$window_deb" Recommends) == *qt6-translations-l10n* ]] || fail "zerdali does not recommend qt6-translations-l10n"
+for deb in "$reader_deb" "$window_deb"; do
+  [[ $(dpkg-deb -f "$deb" Section) == graphics ]] || fail "${deb##*/}: Section is not graphics"
+done
+if command -v lintian >/dev/null; then
+  # --no-tag-display-limit: every tag; info and pedantic ones are not failures.
+  lintian --no-tag-display-limit "$reader_deb" "$window_deb" >"$work/lintian.log" 2>&1 || true
+  if grep -E '^[EW]: ' "$work/lintian.log" >&2; then fail "lintian reports errors or warnings"; fi
+else
+  fail "lintian is not installed (scripts/install-deps test)"
+fi
 
 root=$work/root
-dpkg -x "$deb" "$root"
+reader_root=$work/reader-root
+dpkg -x "$reader_deb" "$reader_root"
+dpkg -x "$reader_deb" "$root"
+dpkg -x "$window_deb" "$root"
 prefix=$root/usr
 templates=$prefix/$datadir/zerdali/templates
 for i in $(seq 0 25); do
-  [[ -f $templates/arial36_$i.bmp ]] || fail "template arial36_$i.bmp not in the package"
+  [[ -f $reader_root/usr/$datadir/zerdali/templates/arial36_$i.bmp ]] || fail "template arial36_$i.bmp not in zerdali-read"
 done
+for package in zerdali-read zerdali; do
+  for file in copyright changelog.gz; do
+    [[ -f $prefix/$datadir/doc/$package/$file ]] || fail "$package has no $datadir/doc/$package/$file"
+  done
+done
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$prefix/$datadir/doc/zerdali-read/copyright" || fail "copyright file is not in the machine-readable format"
+[[ $(gzip -dc "$prefix/$datadir/doc/zerdali/changelog.gz" | head -1) == "zerdali ($version) "* ]] ||
+  fail "changelog does not start with version $version"
 for file in "$bindir/zerdali" "$bindir/zerdali-read" "$libexecdir/zerdali/zerdali"; do
-  [[ -x $prefix/$file ]] || fail "$file is not an executable in the package"
+  [[ -x $prefix/$file ]] || fail "$file is not an executable in the packages"
 done
 while read -r installed committed; do
   cmp -s "$prefix/$datadir/icons/hicolor/$installed" "$source/assets/icons/$committed" ||
@@ -55,8 +90,9 @@ ICONS
 
 # The desktop entry starts the launcher by name and shows the icon.
 entry=$prefix/$datadir/applications/zerdali.desktop
-grep -qx 'Exec=zerdali' "$entry" || fail "desktop entry does not run the zerdali launcher"
+grep -qx 'Exec=zerdali %f' "$entry" || fail "desktop entry does not run the zerdali launcher"
 grep -qx 'Icon=zerdali' "$entry" || fail "desktop entry does not name the zerdali icon"
+grep -qx 'MimeType=image/bmp;' "$entry" || fail "desktop entry is not offered for BMP files"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$entry" || fail "desktop entry is not valid"
 fi
@@ -71,14 +107,16 @@ for page in zerdali zerdali-read; do
   fi
 done
 
-# The reader from the unpacked tree, started from a folder that holds no
-# templates, reads every sample exactly as its reviewed text says.
+# The reader unpacked alone, started from a folder that holds no templates,
+# reads every sample exactly as its reviewed text says, and needs no Qt.
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
+reader=$reader_root/usr/$bindir/zerdali-read
+if ldd "$reader" | grep -i 'libQt'; then fail "zerdali-read loads Qt"; fi
 pages=("$source"/samples/*.bmp)
 [[ ${#pages[@]} -gt 0 ]] || fail "no sample pages in $source/samples"
 expected=$(for page in "${pages[@]}"; do cat "${page%.bmp}.txt"; done)
-if read_text=$(env -u ZERDALI_TEMPLATES "$prefix/$bindir/zerdali-read" "${pages[@]}" 2>"$work/reader.err"); then
+if read_text=$(env -u ZERDALI_TEMPLATES "$reader" "${pages[@]}" 2>"$work/reader.err"); then
   [[ $read_text == "$expected" ]] || fail "the packaged reader read \"$read_text\", the samples say \"$expected\""
 else
   fail "the packaged reader failed: $(cat "$work/reader.err")"
@@ -102,4 +140,4 @@ else
 fi
 
 [[ $failures -eq 0 ]] || exit 1
-echo "zerdali_${version}_$arch.deb: built, unpacked and used from another folder"
+echo "zerdali-read_${version}_$arch.deb, zerdali_${version}_$arch.deb: built, lintian clean, unpacked and used from another folder"

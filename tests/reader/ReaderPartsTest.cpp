@@ -85,6 +85,8 @@ TEST(JsonText, StringsAreUtf8AndFloatsAlwaysReadAsFloats) {
 TEST(PageFiles, NamedAfterTheFileAndClashesFound) {
   EXPECT_EQ(PageFileName("out", "scans/p1.bmp", ".hocr"), "out/p1.hocr");
   EXPECT_EQ(PageFileName("out", "-", ".txt"), "out/stdin.txt");
+  EXPECT_EQ(PageFileName("out", "scans/multi.tif[12]", ".annotated.bmp"), "out/multi-12.annotated.bmp");
+  EXPECT_EQ(PageFileName("out", "odd[x].bmp", ".txt"), "out/odd[x].txt");
   EXPECT_EQ(EarlierSameName({"a/p.bmp", "b/p.bmp", "q.bmp", "a/p.bmp", "p.BMP", "-", "-", "stdin.bmp"}),
             (std::vector<long>{-1, 0, -1, -1, 0, -1, -1, 5}));  // p.BMP: also p.hocr
 }

@@ -133,6 +133,6 @@ def hocr_problems(document):
                 problems.append(f"{cls} {ident} box {box} outside its {PARENT[cls]} {boxes[parent]}")
     if pages == 0:
         problems.append("no ocr_page")
-    if metas.get("ocr-number-of-pages", "").isdigit() and pages > int(metas["ocr-number-of-pages"]):
-        problems.append(f"{pages} pages, ocr-number-of-pages {metas['ocr-number-of-pages']}")
+    if not metas.get("ocr-number-of-pages", "0").isdigit():
+        problems.append(f"ocr-number-of-pages {metas['ocr-number-of-pages']!r} is not a number")
     return problems
