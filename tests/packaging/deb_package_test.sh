@@ -26,7 +26,15 @@ if ! "$cpack" -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1; 
 fi
 shopt -s nullglob
 debs=("$work"/out/*.deb)
-[[ ${#debs[@]} -eq 2 ]] || { echo "FAIL: expected two .deb files, found ${debs[*]##*/}" >&2; exit 1; }
+# python3-zerdali comes as a third when the Python module is built.
+others=$(printf '%s\n' "${debs[@]##*/}" | grep -v -e '^zerdali-read_' -e '^zerdali_' -e '^python3-zerdali_' || true)
+[[ ${#debs[@]} -ge 2 && -z $others ]] || { echo "FAIL: expected two or three .deb files, found ${debs[*]##*/}" >&2; exit 1; }
+for deb in "$work"/out/python3-zerdali_*.deb; do
+  [[ -f $deb ]] || continue
+  contents=$(dpkg-deb -c "$deb")
+  grep -q ' ./usr/lib/python3/dist-packages/zerdali/__init__.py$' <<<"$contents" ||
+    { echo "FAIL: ${deb##*/} holds no zerdali package in dist-packages" >&2; exit 1; }
+done
 machine=$(dpkg --print-architecture)
 reader_deb=$work/out/zerdali-read_$(dpkg-deb -f "${debs[0]}" Version)_$machine.deb
 window_deb=$work/out/zerdali_$(dpkg-deb -f "${debs[0]}" Version)_$machine.deb
