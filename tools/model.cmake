@@ -20,7 +20,7 @@ zerdali_warnings(zerdali_model_builder)
 add_executable(zerdali-model model/main.cpp)
 target_link_libraries(zerdali-model PRIVATE zerdali_model_builder)
 zerdali_warnings(zerdali-model)
-install(TARGETS zerdali-model)
+install(TARGETS zerdali-model COMPONENT model)
 
 # Regenerating the committed model is an explicit step (a few minutes):
 #   cmake --build <build> --target zerdali-model-faces

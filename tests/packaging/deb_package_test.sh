@@ -26,9 +26,10 @@ if ! "$cpack" -G DEB --config "$config" -B "$work/out" >"$work/cpack.log" 2>&1; 
 fi
 shopt -s nullglob
 debs=("$work"/out/*.deb)
-# python3-zerdali comes as a third when the Python module is built.
-others=$(printf '%s\n' "${debs[@]##*/}" | grep -v -e '^zerdali-read_' -e '^zerdali_' -e '^python3-zerdali_' || true)
-[[ ${#debs[@]} -ge 2 && -z $others ]] || { echo "FAIL: expected two or three .deb files, found ${debs[*]##*/}" >&2; exit 1; }
+# python3-zerdali and zerdali-model come too when the Python module and the
+# model builder are built.
+others=$(printf '%s\n' "${debs[@]##*/}" | grep -v -e '^zerdali-read_' -e '^zerdali_' -e '^python3-zerdali_' -e '^zerdali-model_' || true)
+[[ ${#debs[@]} -ge 2 && -z $others ]] || { echo "FAIL: expected zerdali-read, zerdali and optional python3-zerdali and zerdali-model .deb files, found ${debs[*]##*/}" >&2; exit 1; }
 for deb in "$work"/out/python3-zerdali_*.deb; do
   [[ -f $deb ]] || continue
   contents=$(dpkg-deb -c "$deb")
@@ -59,7 +60,7 @@ for deb in "$reader_deb" "$window_deb"; do
 done
 if command -v lintian >/dev/null; then
   # --no-tag-display-limit: every tag; info and pedantic ones are not failures.
-  lintian --no-tag-display-limit "$reader_deb" "$window_deb" >"$work/lintian.log" 2>&1 || true
+  lintian --no-tag-display-limit "${debs[@]}" >"$work/lintian.log" 2>&1 || true
   if grep -E '^[EW]: ' "$work/lintian.log" >&2; then fail "lintian reports errors or warnings"; fi
 else
   fail "lintian is not installed (scripts/install-deps test)"
