@@ -12,10 +12,10 @@
 #include <pybind11/embed.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "bench/BenchArguments.h"
 #include "bench/BenchPages.h"
 #include "reader/FileReading.h"
 #include "recognition/Recognition.h"
@@ -46,27 +46,8 @@ void BM_Module(benchmark::State& state, const BenchPage& page, py::handle read, 
   }
 }
 
-class MedianCollector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-      if (median || (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.str()))) {
-        medians_[run.run_name.str()] = run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Milliseconds(const std::string& name) const {
-    const auto found = medians_.find(name);
-    return found == medians_.end() ? -1.0 : found->second;
-  }
 
- private:
-  std::map<std::string, double> medians_;
-};
-
-void PrintSummary(const MedianCollector& collector) {
+void PrintSummary(const CpuMedians& collector) {
   std::printf("\nMedian CPU time per page in ms; ratio = module / reader (same run)\n");
   std::printf("%-10s %9s %9s %7s\n", "page", "reader", "module", "ratio");
   for (const BenchPage& page : BenchPages()) {
@@ -93,18 +74,10 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Page/" + page.Name + "/module").c_str(), BM_Module, page, py::handle(read), py::handle(templates))
         ->Unit(benchmark::kMillisecond);
   }
-  std::vector<char*> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=7";
-  std::string interleaving = "--benchmark_enable_random_interleaving=true";
-  bool repetitionsGiven = false;
-  for (int i = 1; i < argc; ++i) repetitionsGiven |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-  if (!repetitionsGiven) {
-    args.push_back(repetitions.data());
-    args.push_back(interleaving.data());
-  }
+  std::vector<char*> args = WithDefaultRepetitions(argc, argv, 7);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
-  MedianCollector collector;
+  CpuMedians collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   PrintSummary(collector);
   benchmark::Shutdown();

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchArguments.h"
 #include "bench/BenchPages.h"
 #include "bench/MemoryFloor.h"
 #include "core/ReadProgress.h"
@@ -265,15 +266,7 @@ int main(int argc, char** argv) {
   cv::setNumThreads(1);  // the peer runs on this thread only, as we do
 #endif
   // Medians of interleaved repetitions unless the command line says otherwise.
-  std::vector<char*> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=15";
-  std::string interleaving = "--benchmark_enable_random_interleaving=true";
-  bool repetitionsGiven = false;
-  for (int i = 1; i < argc; ++i) repetitionsGiven |= std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0;
-  if (!repetitionsGiven) {
-    args.push_back(repetitions.data());
-    args.push_back(interleaving.data());
-  }
+  std::vector<char*> args = WithDefaultRepetitions(argc, argv, 15);
   int count = static_cast<int>(args.size());
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;

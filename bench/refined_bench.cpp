@@ -6,11 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchArguments.h"
 #include "core/ReadProgress.h"
 #include "core/Workspace.h"
 #include "recognition/Recognition.h"
@@ -55,24 +55,6 @@ void BM_Refined(benchmark::State& state, std::string path) {
   state.counters["components"] = Workspace.LabelCount - 1;
 }
 
-class MedianCollector : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-        medians_[run.run_name.str()] = run.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Milliseconds(const std::string& name) const {
-    const auto found = medians_.find(name);
-    return found == medians_.end() ? -1.0 : found->second;
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
 
 }  // namespace
 
@@ -105,7 +87,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Exact/" + name).c_str(), BM_Exact, path)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Refined/" + name).c_str(), BM_Refined, path)->Unit(benchmark::kMillisecond);
   }
-  MedianCollector collector;
+  CpuMedians collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
   std::printf("\nModel: %zu points, k = %u. Median CPU time in ms (one thread, same run)\n",
               Model->Model().Points.size(), Model->Model().Neighbours);
