@@ -20,11 +20,16 @@
 #include "tools/model/PageFigures.h"
 #include "tools/model/Thinning.h"
 
+#ifndef ZERDALI_VERSION
+#error "ZERDALI_VERSION: the project version"
+#endif
+
 namespace {
 
 const char* const Usage =
     "usage: zerdali-model --font FILE [--index N] [--font FILE]... [--add MODEL] --out MODEL\n"
     "           [--threads T] [--cell MILLI] [--neighbours K] [--report FILE] [--pages DIR]\n"
+    "       zerdali-model --version | --help\n"
     "  draws each face's capitals by every renderer kind at every size, adds\n"
     "  the invariants to MODEL (or to a new model) and prints how well the\n"
     "  result reads each face's held-out drawings and held-out pages.\n"
@@ -70,6 +75,10 @@ Options Parse(int argc, char** argv) {
     const std::string word = argv[i];
     if (word == "--help" || word == "-h") {
       std::fputs(Usage, stdout);
+      std::exit(0);
+    }
+    if (word == "--version") {
+      std::puts("zerdali-model " ZERDALI_VERSION);
       std::exit(0);
     }
     if (i + 1 >= argc) throw std::invalid_argument(word + " needs a value");
