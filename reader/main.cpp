@@ -146,10 +146,10 @@ int RunReader(int argc, char** argv) {
   }
   // A refused model stops the run before any page is read.
   if (options.Reading == ReadingKind::Refined) {
-    const std::string model = options.ModelFile.empty() ? InstalledModelFile() : options.ModelFile;
+    const ModelFileChoice model = ChooseModelFile(options.ModelFile);
     try {
-      if (options.Verbose) std::fprintf(stderr, "zerdali-read: model %s\n", model.c_str());
-      LoadReaderModel(model);
+      if (options.Verbose) std::fprintf(stderr, "zerdali-read: Model now: %s (%s)\n", model.Path.c_str(), model.Rule.c_str());
+      LoadReaderModel(model.Path);
     } catch (const ModelFileError& error) {
       std::fprintf(stderr, "zerdali-read: %s\n", error.what());
       return ExitSomeFailed;

@@ -216,8 +216,10 @@ TEST_F(Reader, TemplatesComeFromTheFirstRuleThatApplies) {
       {"option over variable and current directory", {Templates, empty.string()},
        {"--templates", Templates}, Templates + " (--templates)"},
       {"variable over current directory", {empty.string(), Templates}, {}, Templates + " (ZERDALI_TEMPLATES)"},
-      {"current directory over installed", {Templates, ""}, {}, ". (current directory)"},
-      {"installed, relative to the program", {empty.string(), "", (installed / "bin" / "zerdali-read").string()},
+      {"current directory over the checkout", {Templates, ""}, {}, ". (current directory)"},
+      {"the build tree's program: its checkout", {empty.string(), ""}, {},
+       Templates + " (checkout this program was built from)"},
+      {"a copied program: installed, relative to it", {empty.string(), "", (installed / "bin" / "zerdali-read").string()},
        {}, installedTemplates.string() + " (installed)"},
   };
   const std::string page = Source + "/samples/word.bmp";
@@ -238,6 +240,28 @@ TEST_F(Reader, TemplatesComeFromTheFirstRuleThatApplies) {
   // --help says which folder this run would use.
   const Outcome help = Run({Templates, ""}, {"--help"});
   EXPECT_NE(help.out.find("Templates now: . (current directory)\n"), std::string::npos) << help.out;
+}
+
+// The build tree's reader, run from a folder without templates and with no
+// option, reads as it does when told the checkout's templates and model.
+TEST_F(Reader, BuildTreeReaderNeedsNoOptions) {
+  const fs::path empty = scratch_ / "empty";
+  fs::create_directories(empty);
+  const std::string model = Source + "/assets/model/faces.zmodel";
+  const std::string page = Source + "/samples/paragraph.bmp";
+  const Outcome exact = Run({empty.string(), ""}, {page});
+  EXPECT_EQ(exact.status, 0);
+  EXPECT_EQ(exact.err, "");
+  EXPECT_EQ(exact.out, Slurp(Source + "/samples/paragraph.txt"));
+
+  const Outcome refined = Run({empty.string(), ""}, {"--reading", "refined", "--verbose", page});
+  const Outcome told = Run({empty.string(), ""}, {"--reading", "refined", "--templates", Templates, "--model", model, page});
+  EXPECT_EQ(refined.status, 0);
+  EXPECT_EQ(told.status, 0);
+  EXPECT_EQ(refined.out, told.out);
+  EXPECT_NE(refined.out, exact.out);  // the model was used, not the templates alone
+  EXPECT_EQ(refined.err, "zerdali-read: Templates now: " + Templates + " (checkout this program was built from)\n" +
+                             "zerdali-read: Model now: " + model + " (checkout this program was built from)\n");
 }
 
 TEST_F(Reader, DashReadsStandardInput) {
