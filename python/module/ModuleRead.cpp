@@ -47,7 +47,9 @@ PageResult ReadLoaded(const PreparedPage& prepared, int pageCount, const PointIn
 PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options, const PointIndex* model) {
   const int count = file.PageCount();
   if (page < 0 || page >= count) {
-    throw std::out_of_range("page " + std::to_string(page) + " of a file of " + std::to_string(count));
+    // Named as Python and the reader name pages: from 1.
+    throw std::out_of_range("no page " + std::to_string(page + 1) + " in a file of " + std::to_string(count) +
+                            (count == 1 ? " page" : " pages"));
   }
   const PreparedPage prepared = file.Load(page, options);
   return ReadLoaded(prepared, count, model);

@@ -33,8 +33,8 @@ struct PageResult {
 // ReadFilePage(path, page, options, templates)
 // ReadBytesPage(bytes, page, options, templates)
 // ReadPixelPage(pixels, options, templates)
-// Each takes the workspace lock, installs templates, loads page `page` (from
-// 0) of an image file, of an image file's bytes, or the pixels, prepares it
+// Each takes the workspace lock, installs templates, loads page `page` (an
+// index from 0; the package counts from 1) of an image file, of an image file's bytes, or the pixels, prepares it
 // as the reader does with options, and runs the window's read (or, with a
 // model, the refined reading with it, as --reading refined). Errors are
 // the program's exceptions with zerdali-read's messages; a page index

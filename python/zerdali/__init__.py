@@ -21,13 +21,27 @@ import threading
 from dataclasses import dataclass, field
 from typing import List, NamedTuple, Optional, Tuple
 
+import sys
+
 from . import _where
-from ._zerdali import ReadError
-from ._zerdali import ReadingModel as _ReadingModel
-from ._zerdali import TemplateSet as _TemplateSet
-from ._zerdali import read_bytes as _read_bytes
-from ._zerdali import read_path as _read_path
-from ._zerdali import read_pixels as _read_pixels
+
+try:
+    from ._zerdali import ReadError
+    from ._zerdali import ReadingModel as _ReadingModel
+    from ._zerdali import TemplateSet as _TemplateSet
+    from ._zerdali import read_bytes as _read_bytes
+    from ._zerdali import read_path as _read_path
+    from ._zerdali import read_pixels as _read_pixels
+except ImportError as error:
+    # The extension is built for one Python; another finds no module of
+    # its own, and Python's message would not say why.
+    _here = "%d.%d" % sys.version_info[:2]
+    if _here == _where.PYTHON_VERSION:
+        raise
+    raise ImportError("zerdali is built for Python %s (%s), not this Python %s (%s); run it with %s, or build "
+                      "the module for this one (cmake -DPython3_EXECUTABLE=%s)"
+                      % (_where.PYTHON_VERSION, _where.PYTHON, _here, sys.executable, _where.PYTHON,
+                         sys.executable)) from error
 
 __all__ = ["ReadError", "Letter", "Model", "Result", "Templates", "read", "default_templates_folder"]
 
@@ -144,22 +158,34 @@ def _default():
         return _default_templates
 
 
-def read(source, templates=None, page=0, reading="exact", model=None, **options):
+def read(source, templates=None, page=1, reading="exact", model=None, **options):
     """Reads one page and returns its Result; raises ReadError with the
     program's message when the page cannot be read (the text zerdali-read
     prints after "FILE: ").
 
+    source: a path (str or os.PathLike; "-" is standard input), an image
+    file's bytes, or a numpy array of pixels (H x W x 3 uint8 RGB, H x W
+    uint8 grey, H x W bool with True black).
     templates: a Templates, or None for the default set (loaded on first
-    use). page: which page of a multi-page file (from 0; Result.pages says
-    how many). reading: "exact" (the templates, as the window reads) or
-    "refined" (a model of many drawings per letter; model: a Model, its
-    file, or None for the installed one). options: the reader's page
-    options by name, with its defaults: binarize="auto" ("none", "otsu",
-    "sauvola" or a grey level 1..255), invert=False, deskew="auto" ("off";
-    or True/False), fit=False.
+    use).
+    page: which page of a multi-page file, counted from 1 as zerdali-read
+    names them (FILE[1], FILE[2], ...); Result.pages says how many. A page
+    the file does not have raises IndexError.
+    reading: "exact" (the 26 templates, as the window reads) or "refined"
+    (the nearest of a model's many drawings per letter).
+    model: for the refined reading, a Model, its file, or None for the one
+    that comes with the program.
+    options, the reader's page options by name, with its defaults:
+    binarize="auto" ("none", "otsu", "sauvola" or a grey level 1..255);
+    invert=False (light ink on a dark page); deskew="auto" ("off"; or
+    True/False); fit=False (scale a page over 2000 x 2000 down to fit).
     """
     if reading not in ("exact", "refined"):
         raise ValueError("zerdali.read: reading is exact or refined, not %r" % (reading,))
+    if isinstance(page, bool) or not isinstance(page, int):
+        raise TypeError("zerdali.read: page is a whole number from 1, not %r" % (page,))
+    if page < 1:
+        raise IndexError("zerdali.read: pages count from 1, not %d" % page)
     refined = _model(model)._model if reading == "refined" else None
     if templates is None:
         templates = _default()
@@ -167,17 +193,17 @@ def read(source, templates=None, page=0, reading="exact", model=None, **options)
         raise TypeError("zerdali.read: templates is a zerdali.Templates, not %s" % type(templates).__name__)
     if isinstance(source, (str, os.PathLike)):
         name = os.fsdecode(os.fspath(source))
-        return _result(name, page, _read_path(name, page, templates._set, refined, options))
+        return _result(name, page, _read_path(name, page - 1, templates._set, refined, options))
     if isinstance(source, (bytes, bytearray, memoryview)):
-        return _result(None, page, _read_bytes(bytes(source), page, templates._set, refined, options))
-    if page != 0:
-        raise IndexError("page %d of a pixel array" % page)
+        return _result(None, page, _read_bytes(bytes(source), page - 1, templates._set, refined, options))
+    if page != 1:
+        raise IndexError("zerdali.read: a pixel array has one page, not page %d" % page)
     return _result(None, page, _read_pixels(source, templates._set, refined, options))
 
 
 def _result(file, page, fields):
     # A page of a multi-page file is named as zerdali-read names it.
     if file is not None and fields["pages"] > 1:
-        file = "%s[%d]" % (file, page + 1)
+        file = "%s[%d]" % (file, page)
     fields["letters"] = [Letter(*letter) for letter in fields["letters"]]
     return Result(file, **fields)
