@@ -99,10 +99,10 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
 // --output-dir: what the file's pages would print goes into its own file,
 // a whole hOCR document of its pages; nothing is printed. A file none of
 // whose pages was read writes nothing.
-void WriteOwnFile(const ReaderOptions& options, const std::string& file, int pageCount, FileOutcome& outcome) {
+void WriteOwnFile(const ReaderOptions& options, const std::string& file, FileOutcome& outcome) {
   if (outcome.Out.empty()) return;
   const std::string text = options.Format == OutputFormat::Hocr
-                               ? HocrDocumentStart(ZERDALI_VERSION, static_cast<std::size_t>(pageCount),
+                               ? HocrDocumentStart(ZERDALI_VERSION, NumberHocrPages(outcome.Out, 0),
                                                    options.Reading == ReadingKind::Refined) +
                                      outcome.Out + HocrDocumentEnd()
                                : outcome.Out;
@@ -130,6 +130,6 @@ FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const s
   for (int page = 0; page < pageCount; ++page) {
     Append(outcome, ReadOnePage(options, index, *pages, page, pageCount, file));
   }
-  if (!options.OutputDirectory.empty()) WriteOwnFile(options, file, pageCount, outcome);
+  if (!options.OutputDirectory.empty()) WriteOwnFile(options, file, outcome);
   return outcome;
 }

@@ -14,6 +14,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "reader/EncodedImage.h"
 #include "reader/FileReading.h"
 #include "reader/Hocr.h"
+#include "reader/HocrSpool.h"
 #include "reader/ReaderModel.h"
 #include "reader/ReaderOptions.h"
 #include "recognition/refined/ModelFile.h"
@@ -75,7 +77,8 @@ int ReadFiles(const ReaderOptions& options) {
     if (!folder->empty() && !CreateFolder(*folder)) return ExitSomeFailed;
   }
   const bool hocr = options.Format == OutputFormat::Hocr && options.OutputDirectory.empty();
-  if (hocr) Print(HocrDocumentStart(ZERDALI_VERSION, options.Files.size(), options.Reading == ReadingKind::Refined), stdout);
+  HocrSpool hocrPages;  // the document's head, written last, counts them
+  bool spoolFailed = false;
   int status = ExitAllRead;
   // Before any worker starts: each would otherwise take its own part of the stream.
   if (std::count(options.Files.begin(), options.Files.end(), StdinName) > 0) ReadStandardInputOnce(options.Page.Fit);
@@ -98,12 +101,23 @@ int ReadFiles(const ReaderOptions& options) {
           progress.Clear();
           Print(outcome.Err, stderr);
         }
-        Print(outcome.Out, stdout);
+        if (!hocr) {
+          Print(outcome.Out, stdout);
+        } else if (!hocrPages.Add(outcome.Out) && !spoolFailed) {  // said once
+          spoolFailed = true;
+          progress.Clear();
+          std::fprintf(stderr, "zerdali-read: cannot keep the hOCR pages in a temporary file: %s\n", std::strerror(errno));
+          status = ExitSomeFailed;
+        }
         if (outcome.Failed) status = ExitSomeFailed;
         progress.Update(i + 1);
       });
   progress.Clear();
-  if (hocr) Print(HocrDocumentEnd(), stdout);
+  if (hocr) {
+    Print(HocrDocumentStart(ZERDALI_VERSION, hocrPages.Pages(), options.Reading == ReadingKind::Refined), stdout);
+    hocrPages.Replay([](std::string_view chunk) { Print(std::string(chunk), stdout); });
+    Print(HocrDocumentEnd(), stdout);
+  }
   return status;
 }
 
