@@ -45,14 +45,14 @@ const OptionRow OptionRows[] = {
        return std::string();
      }},
     {"model", 0, "FILE",
-     "the refined reading's model (default: the one installed\n"
+     "the refined reading's model (default: the one that comes\n"
      "with this program; zerdali-model adds a face to it)",
      [](ReaderOptions& o, const char* v) {
        o.ModelFile = v;
        return o.ModelFile.empty() ? std::string("--model needs a file") : std::string();
      }},
     {"json", 0, nullptr,
-     "print one JSON object per file and line instead:\n"
+     "print one JSON object per page and line instead:\n"
      "{\"file\",\"width\",\"height\",\"components\",\"label_count\"\n"
      " (components + 1),\"average_width\",\n"
      " \"boxes\":[[MinX,MinY,MaxX,MaxY,OrderKey],...] as read,\n"
@@ -63,7 +63,7 @@ const OptionRow OptionRows[] = {
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Json); }},
     {"hocr", 0, nullptr,
      "print one hOCR (XHTML) document for the whole run: a page\n"
-     "per file read, a line per reading-order line with its\n"
+     "per page read, a line per reading-order line with its\n"
      "baseline, a word per word, each letter's box and\n"
      "confidence; bbox x1 y1 are one past the last column and\n"
      "row; confidence (x_wconf, x_confs) = 100 * 0.001 /\n"
@@ -127,7 +127,9 @@ const OptionRow OptionRows[] = {
        const bool fine = error == std::errc() && end == text.data() + text.size() && o.Jobs >= 1 && o.Jobs <= MaxJobs;
        return fine ? std::string() : "bad job count " + std::string(text);
      }},
-    {"verbose", 0, nullptr, "say on stderr which templates folder is used and why",
+    {"verbose", 0, nullptr,
+     "say on stderr which templates and model are used and why,\n"
+     "and what was done to each page before its read",
      [](ReaderOptions& o, const char*) { o.Verbose = true; return std::string(); }},
     {"json-templates", 0, nullptr,
      "print the template size and the 26 templates' invariants\n"
@@ -162,26 +164,32 @@ std::string Synopsis(const OptionRow& row) {
 const char* const HelpHead =
     "usage: zerdali-read [OPTION]... FILE...\n"
     "       zerdali-read [OPTION]... --files-from LIST [FILE]...\n"
-    "       zerdali-read [--templates DIR] --json-templates\n"
+    "       zerdali-read [--templates DIR] --json-templates\n"    "       zerdali-read --version | --help\n"
     "\n"
     "Reads the capital letters A-Z of each image FILE (\"-\" is standard input) and\n"
-    "prints one line of text per page, exactly as the window's read button would\n"
-    "produce it, in the order the files were given. BMP is read as the window\n"
-    "reads it; PNG, TIFF (every page, FILE[N] from 1), JPEG, PNM, GIF, WebP and\n"
-    "JPEG 2000 are told by their content.\n"
+    "prints one line of text per page, in the order the files were given. BMP is\n"
+    "read by the window's own decoder; PNG, TIFF (every page, FILE[N] from 1),\n"
+    "JPEG, PNM, GIF, WebP and JPEG 2000 are told by their content; a page that is\n"
+    "not pure black and white is made so first (--binarize). The exact reading is\n"
+    "the window's: on a black-and-white page of at most 2000 x 2000 pixels it\n"
+    "gives exactly the text of the window's read button.\n"
     "\n";
 
 const char* const HelpTail =
     "\n"
     "Options take their value as \"--opt VALUE\" or \"--opt=VALUE\".\n"
     "Templates: the first of --templates DIR, the environment variable\n"
-    "ZERDALI_TEMPLATES, the current directory when it holds arial36_0.bmp, and\n"
-    "the templates installed with this program.\n"
+    "ZERDALI_TEMPLATES, the current directory when it holds arial36_0.bmp, the\n"
+    "source tree's assets/templates for a program run where it was built, and\n"
+    "the templates installed with this program. The model: --model FILE, else\n"
+    "the source tree's or the installed one, in the same way.\n"
     "A file that fails prints \"FILE: message\" on stderr and the next file is read;\n"
     "a page with no mark is read as an empty line. Output that cannot be written\n"
     "(standard output, --annotate, --output-dir) is an error too.\n"
-    "On a terminal, a progress line on stderr while several files are read.\n"
-    "Exit status: 0 every file read, 1 some file or the templates failed, 2 bad usage.\n";
+    "On a terminal, a progress line on stderr while several files are read: files\n"
+    "done, share done, files per second and, after the first few, the time left.\n"
+    "Exit status: 0 every file read, 1 some file, the templates, the model or an\n"
+    "output failed, 2 bad usage.\n";
 
 bool Fail(const std::string& reason) {
   std::fprintf(stderr, "zerdali-read: %s\n", reason.c_str());

@@ -10,7 +10,7 @@ struct TemplateFolder {
 };
 
 // The rule's words for the checkout a build tree's program was built from.
-inline constexpr const char* CheckoutRule = "checkout this program was built from";
+inline constexpr const char* CheckoutRule = "source tree it was built from";
 
 // ChooseTemplateFolder(option)
 // The first rule that applies: option (the --templates value) when not

@@ -218,7 +218,7 @@ TEST_F(Reader, TemplatesComeFromTheFirstRuleThatApplies) {
       {"variable over current directory", {empty.string(), Templates}, {}, Templates + " (ZERDALI_TEMPLATES)"},
       {"current directory over the checkout", {Templates, ""}, {}, ". (current directory)"},
       {"the build tree's program: its checkout", {empty.string(), ""}, {},
-       Templates + " (checkout this program was built from)"},
+       Templates + " (source tree it was built from)"},
       {"a copied program: installed, relative to it", {empty.string(), "", (installed / "bin" / "zerdali-read").string()},
        {}, installedTemplates.string() + " (installed)"},
   };
@@ -260,8 +260,8 @@ TEST_F(Reader, BuildTreeReaderNeedsNoOptions) {
   EXPECT_EQ(told.status, 0);
   EXPECT_EQ(refined.out, told.out);
   EXPECT_NE(refined.out, exact.out);  // the model was used, not the templates alone
-  EXPECT_EQ(refined.err, "zerdali-read: Templates now: " + Templates + " (checkout this program was built from)\n" +
-                             "zerdali-read: Model now: " + model + " (checkout this program was built from)\n");
+  EXPECT_EQ(refined.err, "zerdali-read: Templates now: " + Templates + " (source tree it was built from)\n" +
+                             "zerdali-read: Model now: " + model + " (source tree it was built from)\n");
 }
 
 TEST_F(Reader, DashReadsStandardInput) {

@@ -27,14 +27,31 @@
 namespace {
 
 const char* const Usage =
-    "usage: zerdali-model --font FILE [--index N] [--font FILE]... [--add MODEL] --out MODEL\n"
-    "           [--threads T] [--cell MILLI] [--neighbours K] [--report FILE] [--pages DIR]\n"
+    "usage: zerdali-model --font FILE [--font FILE]... [--add MODEL] --out MODEL [OPTION]...\n"
     "       zerdali-model --version | --help\n"
-    "  draws each face's capitals by every renderer kind at every size, adds\n"
-    "  the invariants to MODEL (or to a new model) and prints how well the\n"
-    "  result reads each face's held-out drawings and held-out pages.\n"
-    "  --report: the figures as Markdown, between the refined-figures marks of\n"
-    "  FILE when it has them; --pages: keep the held-out pages there\n";
+    "\n"
+    "Draws each face's capitals by every renderer kind at every size, adds the\n"
+    "invariants to MODEL (or to a new model) for zerdali-read --reading refined,\n"
+    "and prints how well the result reads each face's held-out drawings and\n"
+    "held-out pages.\n"
+    "\n"
+    "  --font FILE        a TrueType or OpenType face to draw; may be repeated\n"
+    "  --index N          face N of a collection file (one --font only; default 0)\n"
+    "  --add MODEL        start from the drawings of MODEL\n"
+    "  --out MODEL        the model file to write (may be the --add one)\n"
+    "  --threads T        draw on T threads (default: one per core, at most 64)\n"
+    "  --cell MILLI       thin the drawings on a grid of MILLI thousandths of the\n"
+    "                     scaled space (default 50; 0: keep every drawing)\n"
+    "  --neighbours K     letters by the K nearest drawings (default: the added\n"
+    "                     model's, else measured)\n"
+    "  --report FILE      the figures as Markdown, between the refined-figures\n"
+    "                     marks of FILE when it has them, else as the whole file\n"
+    "  --pages DIR        keep the held-out pages there as BMP files with their text\n"
+    "  --version          print the version\n"
+    "  -h, --help         this text\n"
+    "\n"
+    "Exit status: 0 the model written, 1 a font or model could not be read or\n"
+    "written, 2 bad usage.\n";
 
 // Grid cell of the thinning, in scaled units: on the 22 faces it drops 39 %
 // of the drawings for 0.03 points of held-out accuracy (0.1 drops more but
@@ -213,7 +230,7 @@ int main(int argc, char** argv) {
   try {
     return Run(Parse(argc, argv));
   } catch (const std::invalid_argument& error) {
-    std::fprintf(stderr, "zerdali-model: %s\n%s", error.what(), Usage);
+    std::fprintf(stderr, "zerdali-model: %s\nTry 'zerdali-model --help'.\n", error.what());
     return 2;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "zerdali-model: %s\n", error.what());
