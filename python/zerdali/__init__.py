@@ -87,7 +87,8 @@ class Result:
 
 
 def default_templates_folder():
-    """ZERDALI_TEMPLATES when set and not empty, else the installed templates."""
+    """ZERDALI_TEMPLATES when set and not empty, else the templates that come
+    with the module (installed; in a build tree, the checkout's)."""
     return os.environ.get("ZERDALI_TEMPLATES") or _where.TEMPLATES
 
 
