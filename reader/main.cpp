@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -77,7 +78,8 @@ int ReadFiles(const ReaderOptions& options) {
     if (!folder->empty() && !CreateFolder(*folder)) return ExitSomeFailed;
   }
   const bool hocr = options.Format == OutputFormat::Hocr && options.OutputDirectory.empty();
-  HocrSpool hocrPages;  // the document's head, written last, counts them
+  std::optional<HocrSpool> hocrPages;  // the document's head, written last, counts them
+  if (hocr) hocrPages.emplace();
   bool spoolFailed = false;
   int status = ExitAllRead;
   // Before any worker starts: each would otherwise take its own part of the stream.
@@ -103,7 +105,7 @@ int ReadFiles(const ReaderOptions& options) {
         }
         if (!hocr) {
           Print(outcome.Out, stdout);
-        } else if (!hocrPages.Add(outcome.Out) && !spoolFailed) {  // said once
+        } else if (!hocrPages->Add(outcome.Out) && !spoolFailed) {  // said once
           spoolFailed = true;
           progress.Clear();
           std::fprintf(stderr, "zerdali-read: cannot keep the hOCR pages in a temporary file: %s\n", std::strerror(errno));
@@ -114,8 +116,8 @@ int ReadFiles(const ReaderOptions& options) {
       });
   progress.Clear();
   if (hocr) {
-    Print(HocrDocumentStart(ZERDALI_VERSION, hocrPages.Pages(), options.Reading == ReadingKind::Refined), stdout);
-    hocrPages.Replay([](std::string_view chunk) { Print(std::string(chunk), stdout); });
+    Print(HocrDocumentStart(ZERDALI_VERSION, hocrPages->Pages(), options.Reading == ReadingKind::Refined), stdout);
+    hocrPages->Replay([](std::string_view chunk) { Print(std::string(chunk), stdout); });
     Print(HocrDocumentEnd(), stdout);
   }
   return status;
