@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "reader/RefinedScorer.h"
 #include "recognition/refined/ModelFile.h"
 
 #ifndef ZERDALI_INSTALLED_MODEL
@@ -14,6 +15,7 @@
 namespace {
 
 std::unique_ptr<PointIndex> Loaded;
+MarkScorer LoadedScorer;
 
 }  // namespace
 
@@ -24,9 +26,17 @@ std::string InstalledModelFile() {
   return (self.parent_path() / ZERDALI_INSTALLED_MODEL).lexically_normal().string();
 }
 
-void LoadReaderModel(const std::string& path) { Loaded = std::make_unique<PointIndex>(LoadModelFile(path)); }
+void LoadReaderModel(const std::string& path) {
+  Loaded = std::make_unique<PointIndex>(LoadModelFile(path));
+  LoadedScorer = InvariantScorer(*Loaded);
+}
 
 const PointIndex& ReaderModel() {
   if (!Loaded) throw std::logic_error("the refined reading's model is not loaded");
   return *Loaded;
+}
+
+const MarkScorer& ReaderScorer() {
+  if (!Loaded) throw std::logic_error("the refined reading's model is not loaded");
+  return LoadedScorer;
 }

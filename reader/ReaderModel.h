@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "recognition/refined/MarkScore.h"
 #include "recognition/refined/PointIndex.h"
 
 // InstalledModelFile(): the model installed with the program, found
@@ -16,3 +17,6 @@ void LoadReaderModel(const std::string& path);
 
 // ReaderModel(): the loaded model; LoadReaderModel must have succeeded.
 const PointIndex& ReaderModel();
+
+// ReaderScorer(): the loaded model as the page stage scores marks with it.
+const MarkScorer& ReaderScorer();

@@ -87,6 +87,11 @@ const OptionRow OptionRows[] = {
        o.OutputDirectory = v;
        return o.OutputDirectory.empty() ? std::string("--output-dir needs a folder") : std::string();
      }},
+    {"one-line", 0, nullptr,
+     "the refined reading's text (and JSON \"text\") as one line\n"
+     "per page, its lines joined by spaces; without it each text\n"
+     "line is a line and an empty line ends each page",
+     [](ReaderOptions& o, const char*) { o.OneLine = true; return std::string(); }},
     {"files-from", 0, "LIST",
      "read the names of the files to read from LIST (\"-\":\n"
      "standard input), one a line, after the FILEs given",

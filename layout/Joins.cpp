@@ -1,0 +1,74 @@
+// A piece of a broken letter is short; a speck is small everywhere. Both
+// are first offered to their neighbours, and only the classifier's score
+// says whether the join is a letter.
+#include "layout/Joins.h"
+
+#include <algorithm>
+
+namespace {
+
+bool Short(const Glyph& glyph, const LineMeasure& measure) {
+  return 4 * glyph.Box.Height() < 3 * measure.LetterHeight;
+}
+
+// Columns overlapping or within reach.
+bool Beside(const PageBox& a, const PageBox& b, std::int32_t reach) {
+  return a.MinX <= b.MaxX + reach && b.MinX <= a.MaxX + reach;
+}
+
+std::int64_t BoxArea(const PageBox& box) { return static_cast<std::int64_t>(box.Width()) * box.Height(); }
+
+double Worth(const MarkScore& score) { return score.Rejected ? -1e300 : score.Score; }
+
+Glyph Joined(const InkMarks& marks, const Glyph& a, const Glyph& b, const MarkScorer& score) {
+  Glyph joined;
+  joined.Pieces = a.Pieces;
+  joined.Pieces.insert(joined.Pieces.end(), b.Pieces.begin(), b.Pieces.end());
+  joined.Box = Enclosing(a.Box, b.Box);
+  joined.Score = score(GlyphPixels(marks, joined));
+  return joined;
+}
+
+}  // namespace
+
+void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineMeasure& measure,
+                     const MarkScorer& score, std::vector<MarkJoin>& joins) {
+  const std::int32_t reach = std::max(1, measure.LetterHeight / 10);
+  // Each kept join removes a glyph, so this ends within the glyph count.
+  for (std::size_t i = 0; i < glyphs.size();) {
+    if (!Short(glyphs[i], measure)) {
+      ++i;
+      continue;
+    }
+    std::size_t best = glyphs.size();
+    Glyph bestJoin;
+    for (std::size_t j = 0; j < glyphs.size(); ++j) {
+      if (j == i || !Beside(glyphs[i].Box, glyphs[j].Box, reach)) continue;
+      Glyph join = Joined(marks, glyphs[i], glyphs[j], score);
+      const Glyph& larger = BoxArea(glyphs[i].Box) >= BoxArea(glyphs[j].Box) ? glyphs[i] : glyphs[j];
+      if (Worth(join.Score) <= Worth(larger.Score)) continue;
+      if (best == glyphs.size() || Worth(join.Score) > Worth(bestJoin.Score)) {
+        best = j;
+        bestJoin = std::move(join);
+      }
+    }
+    if (best == glyphs.size()) {
+      ++i;
+      continue;
+    }
+    joins.push_back(MarkJoin{{glyphs[i].Box, glyphs[best].Box}, bestJoin.Box});
+    const std::size_t keep = std::min(i, best);
+    glyphs[keep] = std::move(bestJoin);
+    glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(std::max(i, best)));
+    i = keep;  // the join may be short still
+  }
+  std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.Box.MinX < b.Box.MinX; });
+}
+
+void DropSpecks(std::vector<Glyph>& glyphs, const LineMeasure& measure, std::vector<PageBox>& specks) {
+  std::erase_if(glyphs, [&](const Glyph& glyph) {
+    const bool speck = 3 * glyph.Box.Width() < measure.LetterHeight && 3 * glyph.Box.Height() < measure.LetterHeight;
+    if (speck) specks.push_back(glyph.Box);
+    return speck;
+  });
+}
