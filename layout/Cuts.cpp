@@ -9,8 +9,8 @@
 
 namespace {
 
-// Cut columns tried per glyph: enough for the thin places of three letters.
-constexpr std::size_t MostCutColumns = 6;
+// Cut columns tried per glyph: three stretches, enough for three letters.
+constexpr std::size_t MostCutColumns = 9;
 
 double Worth(const MarkScore& score) { return score.Rejected ? -1e300 : score.Score; }
 
@@ -28,22 +28,38 @@ std::vector<std::int32_t> ColumnInk(const InkMarks& marks, const Glyph& glyph) {
   return ink;
 }
 
-// The columns (page x) of least ink, local minima first, at least
-// `narrowest` from either edge and from each other.
+// The columns (page x) where a cut is tried: the stretches of columns
+// whose ink is within half of the thinnest column's (at least `narrowest`
+// from either edge), each by its two ends and its middle, thinnest
+// stretches first. Letters touching along a flat stroke (a foot, a bar)
+// leave a stretch of equal ink whose end is where one letter stops.
 std::vector<std::int32_t> ThinColumns(const std::vector<std::int32_t>& ink, std::int32_t left, std::int32_t narrowest) {
   const auto width = static_cast<std::int32_t>(ink.size());
-  std::vector<std::int32_t> candidates;
-  for (std::int32_t x = narrowest; x < width - narrowest; ++x) candidates.push_back(x);
-  std::stable_sort(candidates.begin(), candidates.end(), [&](std::int32_t a, std::int32_t b) {
-    return ink[static_cast<std::size_t>(a)] < ink[static_cast<std::size_t>(b)];
-  });
+  const auto at = [&](std::int32_t x) { return ink[static_cast<std::size_t>(x)]; };
+  std::int32_t thinnest = std::numeric_limits<std::int32_t>::max();
+  for (std::int32_t x = narrowest; x < width - narrowest; ++x) thinnest = std::min(thinnest, at(x));
+  const std::int32_t limit = thinnest + std::max(1, thinnest / 2);
+  struct Stretch {
+    std::int32_t From, To, Least;
+  };
+  std::vector<Stretch> stretches;
+  for (std::int32_t x = narrowest; x < width - narrowest; ++x) {
+    if (at(x) > limit) continue;
+    if (!stretches.empty() && stretches.back().To == x - 1) {
+      stretches.back().To = x;
+      stretches.back().Least = std::min(stretches.back().Least, at(x));
+    } else {
+      stretches.push_back(Stretch{x, x, at(x)});
+    }
+  }
+  std::stable_sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) { return a.Least < b.Least; });
   std::vector<std::int32_t> chosen;
-  for (const std::int32_t x : candidates) {
-    if (chosen.size() == MostCutColumns) break;
-    const bool apart = std::all_of(chosen.begin(), chosen.end(), [&](std::int32_t c) {
-      return std::abs(c - (x + left)) * 2 >= narrowest;
-    });
-    if (apart) chosen.push_back(x + left);
+  for (const Stretch& stretch : stretches) {
+    for (const std::int32_t x : {stretch.From, stretch.To, (stretch.From + stretch.To) / 2}) {
+      if (chosen.size() < MostCutColumns && std::find(chosen.begin(), chosen.end(), x + left) == chosen.end()) {
+        chosen.push_back(x + left);
+      }
+    }
   }
   std::sort(chosen.begin(), chosen.end());
   return chosen;
@@ -85,7 +101,7 @@ bool WorthTrying(const Glyph& glyph, const LineMeasure& measure) {
   const std::int32_t height = measure.LetterHeight;
   if (10 * width < 8 * height) return false;
   if (10 * width > 12 * height || glyph.Score.Rejected) return true;
-  return glyph.Score.Score < measure.MedianScore - measure.ScoreSpread;
+  return glyph.Score.Score < measure.MedianScore - 3 * measure.ScoreSpread;
 }
 
 }  // namespace
