@@ -10,6 +10,7 @@
 #include "python/module/WorkspaceLock.h"
 #include "reader/LoadedPageRead.h"
 #include "reader/PageLoad.h"
+#include "reader/RefinedScorer.h"
 
 namespace {
 
@@ -37,11 +38,30 @@ PageResult CollectResult(std::vector<HuFeatures> features, const std::vector<Ref
   return result;
 }
 
+// The refined reading: the page stage's letters, in the file's pixels.
+PageResult ReadLoadedRefined(const PreparedPage& prepared, int pageCount, const PointIndex& model) {
+  PageResult result;
+  result.Layout = InOriginalPixels(ReadLoadedPageRefined(InvariantScorer(model)), prepared.Geometry);
+  result.PageCount = pageCount;
+  result.Width = result.Layout.Width;
+  result.Height = result.Layout.Height;
+  result.Letters = RefinedPageReading(result.Layout);
+  for (const ComponentReading& letter : result.Letters.Components) {
+    ComponentBox box = letter.Box;
+    box.OrderKey = letter.Line;
+    result.Boxes.push_back(box);
+  }
+  result.Text = LayoutText(result.Layout.Layout, false);
+  result.Refined = true;
+  result.Prepared = prepared;
+  return result;
+}
+
 // The loaded page read as the reader reads it: exactly, or refined with model.
 PageResult ReadLoaded(const PreparedPage& prepared, int pageCount, const PointIndex* model) {
-  std::vector<RefinedChoice> choices;
-  std::vector<HuFeatures> features = ReadLoadedPage(model, model ? &choices : nullptr);
-  return CollectResult(std::move(features), model ? &choices : nullptr, prepared, pageCount);
+  if (model != nullptr) return ReadLoadedRefined(prepared, pageCount, *model);
+  std::vector<HuFeatures> features = ReadLoadedPage();
+  return CollectResult(std::move(features), nullptr, prepared, pageCount);
 }
 
 PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options, const PointIndex* model) {

@@ -14,6 +14,7 @@
 #include "reader/PageOptions.h"
 #include "reader/PagePreparation.h"
 #include "reader/PageReading.h"
+#include "reader/RefinedPageRead.h"
 #include "recognition/refined/PointIndex.h"
 
 struct PageResult {
@@ -27,6 +28,7 @@ struct PageResult {
   std::string Text;
   PageReading Letters;               // per letter: box (file's pixels), letter, distance, confidence
   bool Refined = false;              // read by the refined reading
+  RefinedPageRead Layout;            // the refined reading's page stage, in the file's pixels
   PreparedPage Prepared;             // what was done to the page before the read
 };
 
@@ -36,7 +38,9 @@ struct PageResult {
 // Each takes the workspace lock, installs templates, loads page `page` (from
 // 0) of an image file, of an image file's bytes, or the pixels, prepares it
 // as the reader does with options, and runs the window's read (or, with a
-// model, the refined reading with it, as --reading refined). Errors are
+// model, the refined reading with it, as --reading refined: its own
+// labeling and page stage, so Boxes are the letters', Features is empty,
+// LabelCount and AverageWidth 0, and Layout holds the page stage's read). Errors are
 // the program's exceptions with zerdali-read's messages; a page index
 // outside the file is std::out_of_range. The caller must not hold the GIL.
 PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates,

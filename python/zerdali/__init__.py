@@ -38,7 +38,7 @@ class Letter(NamedTuple):
 
     char: str
     box: Tuple[int, int, int, int]  # MinX, MinY, MaxX, MaxY, inclusive
-    distance: float  # to the nearest template (refined: drawing), a float32 value
+    distance: float  # to the nearest template, a float32 value; refined: the classifier's score (higher is better)
     confidence: float  # 0..100 from the distance, as the reader's outputs give it
 
 
@@ -51,7 +51,12 @@ class Result:
     values); preparation: what the JSON adds when the page was made black
     and white, turned or scaled before the read (binarize, threshold,
     skew_degrees, turned, scale), empty otherwise; reading: "exact" or
-    "refined", whose letters carry the model's distances and confidences.
+    "refined". The refined reading finds lines, words and letters from the
+    page itself: its text has a line per text line, boxes are the letters'
+    (MinX, MinY, MaxX, MaxY, line), features are empty, label_count and
+    average_width 0, its letters carry the classifier's score and
+    confidence, and lines, cuts, joins and specks give what its page stage
+    found, as zerdali-read --json gives them.
     A failed page
     (zerdali.dask) has text None and its message in error.
     """
@@ -69,6 +74,10 @@ class Result:
     letters: List[Letter] = field(default_factory=list)
     preparation: dict = field(default_factory=dict)
     reading: str = "exact"
+    lines: list = field(default_factory=list)
+    cuts: list = field(default_factory=list)
+    joins: list = field(default_factory=list)
+    specks: list = field(default_factory=list)
     error: Optional[str] = None
 
 
