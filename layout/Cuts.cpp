@@ -14,42 +14,82 @@ constexpr std::size_t MostCutColumns = 9;
 
 double Worth(const MarkScore& score) { return score.Rejected ? -1e300 : score.Score; }
 
-// Ink in each column of the glyph's box.
-std::vector<std::int32_t> ColumnInk(const InkMarks& marks, const Glyph& glyph) {
-  std::vector<std::int32_t> ink(static_cast<std::size_t>(glyph.Box.Width()), 0);
-  for (const MarkPiece& piece : glyph.Pieces) {
-    for (std::uint32_t r = marks.FirstRun[piece.Mark]; r < marks.FirstRun[piece.Mark + 1]; ++r) {
-      const InkRun& run = marks.Runs[r];
-      for (std::int32_t x = std::max(run.X0, piece.X0); x <= std::min(run.X1, piece.X1); ++x) {
-        ++ink[static_cast<std::size_t>(x - glyph.Box.MinX)];
+// What a cut through one column of the glyph would cross.
+struct Column {
+  std::int32_t Ink = 0;       // pixels
+  std::int32_t Crossings = 0;  // separate runs of ink, top to bottom
+};
+
+std::vector<Column> Columns(const MarkPixels& pixels) {
+  std::vector<Column> columns(static_cast<std::size_t>(pixels.Width));
+  for (int x = 0; x < pixels.Width; ++x) {
+    bool above = false;
+    for (int y = 0; y < pixels.Height; ++y) {
+      const bool ink = pixels.Ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.Width) + static_cast<std::size_t>(x)] != 0;
+      columns[static_cast<std::size_t>(x)].Ink += ink;
+      columns[static_cast<std::size_t>(x)].Crossings += ink && !above;
+      above = ink;
+    }
+  }
+  return columns;
+}
+
+// The glyph's stroke thickness: the median length of its vertical runs.
+std::int32_t StrokeThickness(const MarkPixels& pixels) {
+  std::vector<std::int32_t> runs;
+  for (int x = 0; x < pixels.Width; ++x) {
+    std::int32_t length = 0;
+    for (int y = 0; y <= pixels.Height; ++y) {
+      const bool ink = y < pixels.Height &&
+                       pixels.Ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.Width) + static_cast<std::size_t>(x)] != 0;
+      if (ink) {
+        ++length;
+      } else if (length > 0) {
+        runs.push_back(length);
+        length = 0;
       }
     }
   }
-  return ink;
+  if (runs.empty()) return 1;
+  const auto middle = runs.begin() + static_cast<std::ptrdiff_t>(runs.size() / 2);
+  std::nth_element(runs.begin(), middle, runs.end());
+  return *middle;
 }
 
-// The columns (page x) where a cut is tried: the stretches of columns
-// whose ink is within half of the thinnest column's (at least `narrowest`
-// from either edge), each by its two ends and its middle, thinnest
-// stretches first. Letters touching along a flat stroke (a foot, a bar)
-// leave a stretch of equal ink whose end is where one letter stops.
-std::vector<std::int32_t> ThinColumns(const std::vector<std::int32_t>& ink, std::int32_t left, std::int32_t narrowest) {
-  const auto width = static_cast<std::int32_t>(ink.size());
-  const auto at = [&](std::int32_t x) { return ink[static_cast<std::size_t>(x)]; };
+// The columns (page x) where a cut is tried. Letters touch at a serif, a
+// foot or a bar's end: a cut there crosses one short stretch of ink, where
+// a cut through a letter (the middle of an O) crosses two strokes or runs
+// along one. Of the columns crossing one run no longer than two strokes
+// (at least `narrowest` from either edge), the stretches whose ink is
+// within half of the thinnest's are tried by their two ends and middle,
+// thinnest stretches first: letters touching along a flat stroke leave a
+// stretch of equal ink whose end is where one letter stops.
+std::vector<std::int32_t> ThinColumns(const MarkPixels& pixels, std::int32_t left, std::int32_t narrowest) {
+  const std::vector<Column> columns = Columns(pixels);
+  const std::int32_t stroke = StrokeThickness(pixels);
+  const auto width = static_cast<std::int32_t>(columns.size());
+  const auto cuttable = [&](std::int32_t x) {
+    const Column& column = columns[static_cast<std::size_t>(x)];
+    return column.Crossings == 1 && column.Ink <= 2 * stroke;
+  };
+  const auto ink = [&](std::int32_t x) { return columns[static_cast<std::size_t>(x)].Ink; };
   std::int32_t thinnest = std::numeric_limits<std::int32_t>::max();
-  for (std::int32_t x = narrowest; x < width - narrowest; ++x) thinnest = std::min(thinnest, at(x));
+  for (std::int32_t x = narrowest; x < width - narrowest; ++x) {
+    if (cuttable(x)) thinnest = std::min(thinnest, ink(x));
+  }
+  if (thinnest == std::numeric_limits<std::int32_t>::max()) return {};
   const std::int32_t limit = thinnest + std::max(1, thinnest / 2);
   struct Stretch {
     std::int32_t From, To, Least;
   };
   std::vector<Stretch> stretches;
   for (std::int32_t x = narrowest; x < width - narrowest; ++x) {
-    if (at(x) > limit) continue;
+    if (!cuttable(x) || ink(x) > limit) continue;
     if (!stretches.empty() && stretches.back().To == x - 1) {
       stretches.back().To = x;
-      stretches.back().Least = std::min(stretches.back().Least, at(x));
+      stretches.back().Least = std::min(stretches.back().Least, ink(x));
     } else {
-      stretches.push_back(Stretch{x, x, at(x)});
+      stretches.push_back(Stretch{x, x, ink(x)});
     }
   }
   std::stable_sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) { return a.Least < b.Least; });
@@ -116,7 +156,7 @@ void CutTouchingMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const L
       out.push_back(std::move(glyph));
       continue;
     }
-    const std::vector<std::int32_t> columns = ThinColumns(ColumnInk(marks, glyph), glyph.Box.MinX, narrowest);
+    const std::vector<std::int32_t> columns = ThinColumns(GlyphPixels(marks, glyph), glyph.Box.MinX, narrowest);
     CutTry best;
     for (std::size_t a = 0; a < columns.size(); ++a) {
       CutTry two = TryCut(marks, glyph, {columns[a]}, score);

@@ -11,7 +11,8 @@
 // letter heights wide that is wider than 1.2 letter heights, or that the
 // classifier rejects or scores below the page's median by more than the
 // spread, is tried cut into two parts at the ends and middles of the
-// stretches of columns where its ink is thinnest, and into three where it is wide enough for three letters.
+// thinnest stretches of columns that cross one short run of ink, and into
+// three where it is wide enough for three letters.
 // The cut whose weakest part scores best is kept when that part scores
 // better than the whole by half the spread; its parts replace the glyph
 // and the cut is added to cuts.
