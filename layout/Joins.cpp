@@ -11,6 +11,12 @@ bool Short(const Glyph& glyph, const LineMeasure& measure) {
   return 4 * glyph.Box.Height() < 3 * measure.LetterHeight;
 }
 
+// A letter broken down its height (an O whose thin top and bottom were
+// lost) leaves narrow pieces; so do I and J, which a join must beat.
+bool Narrow(const Glyph& glyph, const LineMeasure& measure) {
+  return 5 * glyph.Box.Width() < 3 * measure.LetterHeight;
+}
+
 // Columns overlapping or within reach.
 bool Beside(const PageBox& a, const PageBox& b, std::int32_t reach) {
   return a.MinX <= b.MaxX + reach && b.MinX <= a.MaxX + reach;
@@ -36,7 +42,8 @@ void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const Li
   const std::int32_t reach = std::max(1, measure.LetterHeight / 10);
   // Each kept join removes a glyph, so this ends within the glyph count.
   for (std::size_t i = 0; i < glyphs.size();) {
-    if (!Short(glyphs[i], measure)) {
+    const bool piece = Short(glyphs[i], measure);
+    if (!piece && !Narrow(glyphs[i], measure)) {
       ++i;
       continue;
     }
@@ -45,8 +52,12 @@ void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const Li
     for (std::size_t j = 0; j < glyphs.size(); ++j) {
       if (j == i || !Beside(glyphs[i].Box, glyphs[j].Box, reach)) continue;
       Glyph join = Joined(marks, glyphs[i], glyphs[j], score);
+      // A short piece must beat the letter it joins; two tall ones must beat
+      // both, by half the spread, as each may be a letter of its own.
       const Glyph& larger = BoxArea(glyphs[i].Box) >= BoxArea(glyphs[j].Box) ? glyphs[i] : glyphs[j];
-      if (Worth(join.Score) <= Worth(larger.Score)) continue;
+      const double beat = piece ? Worth(larger.Score)
+                                : std::max(Worth(glyphs[i].Score), Worth(glyphs[j].Score)) + measure.ScoreSpread / 2;
+      if (Worth(join.Score) <= beat) continue;
       if (best == glyphs.size() || Worth(join.Score) > Worth(bestJoin.Score)) {
         best = j;
         bestJoin = std::move(join);

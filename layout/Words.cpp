@@ -21,7 +21,7 @@ double WordGapThreshold(std::vector<std::int32_t> gaps, std::int32_t letterHeigh
     lowerSum += gaps[i - 1];
     const double step = gaps[i] - gaps[i - 1];
     const double middle = (gaps[i] + gaps[i - 1]) / 2.0;
-    if (step * 8 < height || middle < 0.2 * height || middle > 0.75 * height) continue;
+    if (step < 2 || middle < 0.2 * height || middle > 0.75 * height) continue;
     const double lower = static_cast<double>(i);
     const double upper = static_cast<double>(n - i);
     const double apart = (total - lowerSum) / upper - lowerSum / lower;

@@ -10,8 +10,8 @@
 // The gap (columns of white between two glyphs' boxes) from which a gap
 // is a word gap, for one line: the sorted gaps split in two where the
 // classes lie furthest apart for their sizes, at the middle of the step
-// there; only steps of at least an eighth of the letter height whose
-// middle lies between a fifth and three quarters of it count. Without
+// there; only steps of at least two columns whose middle lies between a
+// fifth and three quarters of the letter height count. Without
 // one, 0.4 letter heights, which no letter gap of a printed line reaches.
 // Example: gaps 2 3 3 14 2 on letters 40 high give 8.5.
 double WordGapThreshold(std::vector<std::int32_t> gaps, std::int32_t letterHeight);

@@ -63,7 +63,9 @@ MarkScore PatternScore(const MarkPixels& mark) {
 // What a line holds: letters of the patterns and spaces, each letter one
 // unit after the last, a space four units; '+' puts the next letter right
 // against the last (a touching pair), '!' breaks the last letter's row 4
-// (a broken letter), '.' draws a one-unit speck below the line's middle.
+// (a broken letter), '|' takes out the last letter's middle column (a
+// letter broken down its height), '.' draws a one-unit speck below the
+// line's middle.
 struct Drawn {
   int Width = 0;
   std::vector<std::pair<int, int>> Ink;  // (x, y) of each unit square
@@ -80,6 +82,8 @@ Drawn DrawLine(const std::string& line, int top) {
       x -= 1;
     } else if (c == '!') {
       std::erase_if(drawn.Ink, [&](const auto& unit) { return unit.second == top + 4 && unit.first >= lastLeft; });
+    } else if (c == '|') {
+      std::erase_if(drawn.Ink, [&](const auto& unit) { return unit.first == lastLeft + 2 && unit.second >= top; });
     } else if (c == '.') {
       drawn.Ink.emplace_back(x, top + 9);
       x += 2;
@@ -131,6 +135,7 @@ TEST(PageLayout, LinesWordsAndLettersAsDrawn) {
       {"touching pair", {"L+A TO"}, 10, "LA TO", 1, 0, 0},
       {"touching three", {"HE T+L+A"}, 10, "HE TLA", 1, 0, 0},
       {"broken letter", {"HOT!EL"}, 10, "HOTEL", 0, 1, 0},
+      {"letter broken down its height", {"TO|E"}, 10, "TOE", 0, 1, 0},
       {"speck between words", {"HE . LO"}, 10, "HE LO", 0, 0, 1},
       {"wide gap is one space", {"AT      TO"}, 10, "AT TO", 0, 0, 0},
       {"hanging Q stays in its line", {"QAT", "TEA"}, 9, "QAT\nTEA", 0, 0, 0},

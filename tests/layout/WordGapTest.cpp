@@ -24,6 +24,9 @@ TEST(WordGapThreshold, SplitsEachLineByItsOwnGaps) {
       {"no gaps", {}, 40, 16.0},
       // A step below a fifth of the letter height is a letter gap however wide.
       {"steps too low", {0, 0, 6, 7}, 40, 16.0},
+      // A narrow space after a slanted letter (MY ANOTHER) is still a space.
+      {"narrow space near letter gaps", {0, 2, 3, 5, 6, 6, 9, 11, 13, 15}, 26, 7.5},
+      {"a step of one column splits nothing", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 26, 10.4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
