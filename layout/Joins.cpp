@@ -17,9 +17,9 @@ bool Narrow(const Glyph& glyph, const LineMeasure& measure) {
   return 5 * glyph.Box.Width() < 3 * measure.LetterHeight;
 }
 
-// Columns overlapping or within reach.
+// Columns overlapping, or at most reach white columns apart.
 bool Beside(const PageBox& a, const PageBox& b, std::int32_t reach) {
-  return a.MinX <= b.MaxX + reach && b.MinX <= a.MaxX + reach;
+  return a.MinX <= b.MaxX + reach + 1 && b.MinX <= a.MaxX + reach + 1;
 }
 
 std::int64_t BoxArea(const PageBox& box) { return static_cast<std::int64_t>(box.Width()) * box.Height(); }
@@ -39,7 +39,7 @@ Glyph Joined(const InkMarks& marks, const Glyph& a, const Glyph& b, const MarkSc
 
 void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineMeasure& measure,
                      const MarkScorer& score, std::vector<MarkJoin>& joins) {
-  const std::int32_t reach = std::max(1, measure.LetterHeight / 10);
+  const std::int32_t reach = std::max(1, measure.LetterHeight / 6);
   // Each kept join removes a glyph, so this ends within the glyph count.
   for (std::size_t i = 0; i < glyphs.size();) {
     const bool piece = Short(glyphs[i], measure);

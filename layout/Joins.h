@@ -9,7 +9,7 @@
 // JoinBrokenMarks(marks, glyphs, measure, score, joins)
 // glyphs: one line's scored glyphs, left to right. A glyph lower than
 // three quarters of the letter height is tried joined with each glyph
-// whose columns overlap or lie within a tenth of the letter height of its
+// whose columns overlap or lie within a sixth of the letter height of its
 // own; the best-scoring join is kept when it scores better than the larger
 // of the two alone, and is tried again in turn. Each kept join is added
 // to joins.
