@@ -67,7 +67,7 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
   const std::vector<RefinedChoice>* refined = options.Reading == ReadingKind::Refined ? &choices : nullptr;
   try {
     prepared = pages.Load(page, options.Page);
-    features = options.Reading == ReadingKind::Refined ? ReadLoadedPage(&ReaderModel(), &choices) : ReadLoadedPage();
+    features = options.Reading == ReadingKind::Refined ? ReadLoadedPage(&ReaderModel(), &choices, options.Rejects) : ReadLoadedPage();
   } catch (const std::exception& error) {
     // Exception carries the program's own message; anything else (out of
     // memory for a huge page, say) is reported the same way.

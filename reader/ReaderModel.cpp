@@ -13,7 +13,7 @@
 
 namespace {
 
-std::unique_ptr<PointIndex> Loaded;
+std::unique_ptr<LetterModel> Loaded;
 
 }  // namespace
 
@@ -24,9 +24,9 @@ std::string InstalledModelFile() {
   return (self.parent_path() / ZERDALI_INSTALLED_MODEL).lexically_normal().string();
 }
 
-void LoadReaderModel(const std::string& path) { Loaded = std::make_unique<PointIndex>(LoadModelFile(path)); }
+void LoadReaderModel(const std::string& path) { Loaded = std::make_unique<LetterModel>(LoadModelFile(path)); }
 
-const PointIndex& ReaderModel() {
+const LetterModel& ReaderModel() {
   if (!Loaded) throw std::logic_error("the refined reading's model is not loaded");
   return *Loaded;
 }

@@ -38,19 +38,20 @@ PageResult CollectResult(std::vector<HuFeatures> features, const std::vector<Ref
 }
 
 // The loaded page read as the reader reads it: exactly, or refined with model.
-PageResult ReadLoaded(const PreparedPage& prepared, int pageCount, const PointIndex* model) {
+PageResult ReadLoaded(const PreparedPage& prepared, int pageCount, const LetterModel* model, bool rejects) {
   std::vector<RefinedChoice> choices;
-  std::vector<HuFeatures> features = ReadLoadedPage(model, model ? &choices : nullptr);
+  std::vector<HuFeatures> features = ReadLoadedPage(model, model ? &choices : nullptr, rejects);
   return CollectResult(std::move(features), model ? &choices : nullptr, prepared, pageCount);
 }
 
-PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options, const PointIndex* model) {
+PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options, const LetterModel* model,
+                      bool rejects) {
   const int count = file.PageCount();
   if (page < 0 || page >= count) {
     throw std::out_of_range("page " + std::to_string(page) + " of a file of " + std::to_string(count));
   }
   const PreparedPage prepared = file.Load(page, options);
-  return ReadLoaded(prepared, count, model);
+  return ReadLoaded(prepared, count, model, rejects);
 }
 
 // Under the lock: install the templates, read, and turn a failure into the
@@ -71,20 +72,20 @@ PageResult Locked(const TemplateSet& templates, Read read) {
 }  // namespace
 
 PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates,
-                        const PointIndex* model) {
-  return Locked(templates, [&] { return ReadPageOf(PageFile(path, options.Fit), page, options, model); });
+                        const LetterModel* model, bool rejects) {
+  return Locked(templates, [&] { return ReadPageOf(PageFile(path, options.Fit), page, options, model, rejects); });
 }
 
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, int page, const PageOptions& options,
-                         const TemplateSet& templates, const PointIndex* model) {
-  return Locked(templates, [&] { return ReadPageOf(PageFile(std::move(bytes)), page, options, model); });
+                         const TemplateSet& templates, const LetterModel* model, bool rejects) {
+  return Locked(templates, [&] { return ReadPageOf(PageFile(std::move(bytes)), page, options, model, rejects); });
 }
 
 PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet& templates,
-                         const PointIndex* model) {
+                         const LetterModel* model, bool rejects) {
   return Locked(templates, [&] {
     LoadPixelPage(pixels);
     const PreparedPage prepared = PrepareBmpPage(options);
-    return ReadLoaded(prepared, 1, model);
+    return ReadLoaded(prepared, 1, model, rejects);
   });
 }

@@ -14,7 +14,7 @@
 #include "reader/PageOptions.h"
 #include "reader/PagePreparation.h"
 #include "reader/PageReading.h"
-#include "recognition/refined/PointIndex.h"
+#include "recognition/refined/LetterModel.h"
 
 struct PageResult {
   int PageCount = 1;                 // pages in the file (a multi-page TIFF has several)
@@ -36,12 +36,13 @@ struct PageResult {
 // Each takes the workspace lock, installs templates, loads page `page` (from
 // 0) of an image file, of an image file's bytes, or the pixels, prepares it
 // as the reader does with options, and runs the window's read (or, with a
-// model, the refined reading with it, as --reading refined). Errors are
+// model, the refined reading with it, as --reading refined; rejects false
+// as --no-reject). Errors are
 // the program's exceptions with zerdali-read's messages; a page index
 // outside the file is std::out_of_range. The caller must not hold the GIL.
 PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates,
-                        const PointIndex* model);
+                        const LetterModel* model, bool rejects = true);
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, int page, const PageOptions& options,
-                         const TemplateSet& templates, const PointIndex* model);
+                         const TemplateSet& templates, const LetterModel* model, bool rejects = true);
 PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet& templates,
-                         const PointIndex* model);
+                         const LetterModel* model, bool rejects = true);

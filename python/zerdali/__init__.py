@@ -38,8 +38,8 @@ class Letter(NamedTuple):
 
     char: str
     box: Tuple[int, int, int, int]  # MinX, MinY, MaxX, MaxY, inclusive
-    distance: float  # to the nearest template (refined: drawing), a float32 value
-    confidence: float  # 0..100 from the distance, as the reader's outputs give it
+    distance: float  # to the nearest template (refined: to its letter's Gaussian), a float32 value
+    confidence: float  # 0..100, as the reader's outputs give it; 0 for a rejected mark ("~")
 
 
 @dataclass
@@ -51,7 +51,8 @@ class Result:
     values); preparation: what the JSON adds when the page was made black
     and white, turned or scaled before the read (binarize, threshold,
     skew_degrees, turned, scale), empty otherwise; reading: "exact" or
-    "refined", whose letters carry the model's distances and confidences.
+    "refined", whose letters carry the model's distances and confidences,
+    and whose text has "~" for a mark that is no capital letter.
     A failed page
     (zerdali.dask) has text None and its message in error.
     """
@@ -105,7 +106,7 @@ class Templates:
 
 class Model:
     """The refined reading's model file (the installed one when none is
-    given), loaded and indexed once. A file that is refused raises
+    given), loaded once. A file that is refused raises
     ReadError with the reader's one line."""
 
     def __init__(self, path=None):
@@ -144,16 +145,18 @@ def _default():
         return _default_templates
 
 
-def read(source, templates=None, page=0, reading="exact", model=None, **options):
+def read(source, templates=None, page=0, reading="refined", model=None, reject=True, **options):
     """Reads one page and returns its Result; raises ReadError with the
     program's message when the page cannot be read (the text zerdali-read
     prints after "FILE: ").
 
     templates: a Templates, or None for the default set (loaded on first
     use). page: which page of a multi-page file (from 0; Result.pages says
-    how many). reading: "exact" (the templates, as the window reads) or
-    "refined" (a model of many drawings per letter; model: a Model, its
-    file, or None for the installed one). options: the reader's page
+    how many). reading: "refined" (the default: one Gaussian per letter of
+    each mark's upright shape; model: a Model, its file, or None for the
+    installed one; reject=False reads every mark as its nearest capital
+    letter instead of "~" for a mark that is no capital letter) or "exact"
+    (the templates, bit for bit as the window reads). options: the reader's page
     options by name, with its defaults: binarize="auto" ("none", "otsu",
     "sauvola" or a grey level 1..255), invert=False, deskew="auto" ("off";
     or True/False), fit=False.
@@ -167,12 +170,12 @@ def read(source, templates=None, page=0, reading="exact", model=None, **options)
         raise TypeError("zerdali.read: templates is a zerdali.Templates, not %s" % type(templates).__name__)
     if isinstance(source, (str, os.PathLike)):
         name = os.fsdecode(os.fspath(source))
-        return _result(name, page, _read_path(name, page, templates._set, refined, options))
+        return _result(name, page, _read_path(name, page, templates._set, refined, options, bool(reject)))
     if isinstance(source, (bytes, bytearray, memoryview)):
-        return _result(None, page, _read_bytes(bytes(source), page, templates._set, refined, options))
+        return _result(None, page, _read_bytes(bytes(source), page, templates._set, refined, options, bool(reject)))
     if page != 0:
         raise IndexError("page %d of a pixel array" % page)
-    return _result(None, page, _read_pixels(source, templates._set, refined, options))
+    return _result(None, page, _read_pixels(source, templates._set, refined, options, bool(reject)))
 
 
 def _result(file, page, fields):
