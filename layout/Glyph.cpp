@@ -18,6 +18,10 @@ void ForEachRun(const InkMarks& marks, const MarkPiece& piece, Visit visit) {
 
 }  // namespace
 
+char GlyphCharacter(const Glyph& glyph, bool rejects) {
+  return rejects && glyph.Score.Rejected ? RejectedCharacter : static_cast<char>('A' + glyph.Score.Letter);
+}
+
 Glyph WholeMark(const InkMarks& marks, std::uint32_t m) {
   Glyph glyph;
   glyph.Box = marks.Boxes[m];

@@ -45,6 +45,14 @@ struct PageLayout {
   std::vector<PageBox> Specks;  // marks dropped
 };
 
+// What the text shows for a glyph the classifier rejects (no capital
+// letter), as the refined classifier's own reading does.
+inline constexpr char RejectedCharacter = '~';
+
+// GlyphCharacter(glyph, rejects): 'A' + its letter, or RejectedCharacter
+// for a rejected glyph when rejects is true.
+char GlyphCharacter(const Glyph& glyph, bool rejects);
+
 // WholeMark(marks, m): the glyph of mark m alone, unscored.
 Glyph WholeMark(const InkMarks& marks, std::uint32_t m);
 

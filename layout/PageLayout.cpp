@@ -67,14 +67,14 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
   return layout;
 }
 
-std::string LayoutText(const PageLayout& layout, bool oneLine) {
+std::string LayoutText(const PageLayout& layout, bool oneLine, bool rejects) {
   std::string text;
   for (std::size_t l = 0; l < layout.Lines.size(); ++l) {
     if (l > 0) text.push_back(oneLine ? ' ' : '\n');
     const std::vector<Glyph>& glyphs = layout.Lines[l].Glyphs;
     for (std::size_t g = 0; g < glyphs.size(); ++g) {
       if (g > 0 && glyphs[g].StartsWord) text.push_back(' ');
-      text.push_back(static_cast<char>('A' + glyphs[g].Score.Letter));
+      text.push_back(GlyphCharacter(glyphs[g], rejects));
     }
   }
   return text;

@@ -17,8 +17,9 @@
 // without a glyph is dropped.
 PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score);
 
-// LayoutText(layout, oneLine)
-// The letters, a space before each word but a line's first, and the lines
-// joined by '\n' (by ' ' with oneLine); no newline at the end.
-// Example: lines "AB C" and "D" give "AB C\nD", or "AB C D" in one line.
-std::string LayoutText(const PageLayout& layout, bool oneLine);
+// LayoutText(layout, oneLine, rejects)
+// The letters (GlyphCharacter), a space before each word but a line's
+// first, and the lines joined by '\n' (by ' ' with oneLine); no newline at
+// the end. Example: lines "AB C" and "D" give "AB C\nD", or "AB C D" in
+// one line.
+std::string LayoutText(const PageLayout& layout, bool oneLine, bool rejects = true);

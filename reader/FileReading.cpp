@@ -17,6 +17,7 @@
 #include "reader/ReaderModel.h"
 #include "reader/RefinedJson.h"
 #include "reader/RefinedPageRead.h"
+#include "reader/RefinedScorer.h"
 #include "recognition/refined/RefinedClassifier.h"
 #include "reader/PageReport.h"
 #include "reader/Json.h"
@@ -67,7 +68,7 @@ FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, 
   RefinedPageRead read;
   try {
     prepared = pages.Load(page, options.Page);
-    read = ReadLoadedPageRefined(ReaderScorer());
+    read = ReadLoadedPageRefined(ModelScorer(ReaderModel()));
   } catch (const std::exception& error) {
     return FailedOutcome(options, name, ReaderMessage(error.what()));
   }
@@ -78,15 +79,15 @@ FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, 
     switch (options.Format) {
       case OutputFormat::Text:
         // An empty line ends a page: no text line is empty.
-        outcome.Out = LayoutText(read.Layout, options.OneLine) + (options.OneLine ? "\n" : read.Layout.Lines.empty() ? "\n" : "\n\n");
+        outcome.Out = LayoutText(read.Layout, options.OneLine, options.Rejects) + (options.OneLine ? "\n" : read.Layout.Lines.empty() ? "\n" : "\n\n");
         break;
-      case OutputFormat::Json: outcome.Out = RefinedResultJson(name, original, prepared, options.OneLine) + "\n"; break;
+      case OutputFormat::Json: outcome.Out = RefinedResultJson(name, original, prepared, options.OneLine, options.Rejects) + "\n"; break;
       case OutputFormat::Hocr:
         outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
-                               RefinedPageReading(original), pageCount > 1 ? page + 1 : 0, report);
+                               RefinedPageReading(original, options.Rejects), pageCount > 1 ? page + 1 : 0, report);
         break;
     }
-    if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, name, RefinedPageReading(read));
+    if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, name, RefinedPageReading(read, options.Rejects));
   } catch (const std::exception& error) {
     outcome.Err += name + ": " + ReaderMessage(error.what()) + "\n";
     outcome.Failed = true;

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "reader/RefinedScorer.h"
 #include "recognition/refined/ModelFile.h"
 
 #ifndef ZERDALI_INSTALLED_MODEL
@@ -14,8 +13,7 @@
 
 namespace {
 
-std::unique_ptr<PointIndex> Loaded;
-MarkScorer LoadedScorer;
+std::unique_ptr<LetterModel> Loaded;
 
 }  // namespace
 
@@ -26,17 +24,9 @@ std::string InstalledModelFile() {
   return (self.parent_path() / ZERDALI_INSTALLED_MODEL).lexically_normal().string();
 }
 
-void LoadReaderModel(const std::string& path) {
-  Loaded = std::make_unique<PointIndex>(LoadModelFile(path));
-  LoadedScorer = InvariantScorer(*Loaded);
-}
+void LoadReaderModel(const std::string& path) { Loaded = std::make_unique<LetterModel>(LoadModelFile(path)); }
 
-const PointIndex& ReaderModel() {
+const LetterModel& ReaderModel() {
   if (!Loaded) throw std::logic_error("the refined reading's model is not loaded");
   return *Loaded;
-}
-
-const MarkScorer& ReaderScorer() {
-  if (!Loaded) throw std::logic_error("the refined reading's model is not loaded");
-  return LoadedScorer;
 }

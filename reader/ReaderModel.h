@@ -4,19 +4,14 @@
 
 #include <string>
 
-#include "recognition/refined/MarkScore.h"
-#include "recognition/refined/PointIndex.h"
+#include "recognition/refined/LetterModel.h"
 
 // InstalledModelFile(): the model installed with the program, found
 // relative to the running binary like the templates; empty without /proc.
 std::string InstalledModelFile();
 
-// LoadReaderModel(path): loads and indexes the model for the refined
-// reading; ModelFileError (one line) when the file is refused.
+// LoadReaderModel(path): loads the model for the refined reading; ModelFileError (one line) when the file is refused.
 void LoadReaderModel(const std::string& path);
 
 // ReaderModel(): the loaded model; LoadReaderModel must have succeeded.
-const PointIndex& ReaderModel();
-
-// ReaderScorer(): the loaded model as the page stage scores marks with it.
-const MarkScorer& ReaderScorer();
+const LetterModel& ReaderModel();

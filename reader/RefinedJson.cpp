@@ -27,23 +27,23 @@ std::string Number(double value, const char* format) {
 }
 
 // A word's glyphs [from, to) of a line.
-std::string Word(const std::vector<Glyph>& glyphs, std::size_t from, std::size_t to) {
+std::string Word(const std::vector<Glyph>& glyphs, std::size_t from, std::size_t to, bool rejects) {
   PageBox box;
   std::string text;
   for (std::size_t g = from; g < to; ++g) {
     box = Enclosing(box, glyphs[g].Box);
-    text.push_back(static_cast<char>('A' + glyphs[g].Score.Letter));
+    text.push_back(GlyphCharacter(glyphs[g], rejects));
   }
   return "{\"box\":" + Box(box) + ",\"text\":" + JsonString(text) + "}";
 }
 
-std::string Line(const TextLine& line) {
+std::string Line(const TextLine& line, bool rejects) {
   std::string out = "{\"box\":" + Box(line.Box) + ",\"words\":[";
   const std::vector<Glyph>& glyphs = line.Glyphs;
   for (std::size_t from = 0; from < glyphs.size();) {
     std::size_t to = from + 1;
     while (to < glyphs.size() && !glyphs[to].StartsWord) ++to;
-    out += (from > 0 ? "," : "") + Word(glyphs, from, to);
+    out += (from > 0 ? "," : "") + Word(glyphs, from, to, rejects);
     from = to;
   }
   return out + "]}";
@@ -52,26 +52,31 @@ std::string Line(const TextLine& line) {
 }  // namespace
 
 std::string RefinedResultJson(std::string_view file, const RefinedPageRead& read, const PreparedPage& prepared,
-                              bool oneLine) {
+                              bool oneLine, bool rejects) {
   const PageLayout& layout = read.Layout;
   std::string out = "{\"file\":" + JsonString(file);
   out += ",\"width\":" + std::to_string(read.Width) + ",\"height\":" + std::to_string(read.Height);
   out += ",\"components\":" + std::to_string(read.MarkCount);
   std::string boxes;
   std::string letters;
+  std::string rejected;
+  std::size_t index = 0;
   for (std::size_t l = 0; l < layout.Lines.size(); ++l) {
     for (const Glyph& glyph : layout.Lines[l].Glyphs) {
+      const bool shownRejected = GlyphCharacter(glyph, rejects) == RejectedCharacter;
       const std::string box = Box(glyph.Box);
       boxes += (boxes.empty() ? "" : ",") + box.substr(0, box.size() - 1) + "," + std::to_string(l) + "]";
       letters += (letters.empty() ? "[" : ",[") + Number(glyph.Score.Score, "%.9g") + "," +
-                 Number(glyph.Score.Confidence, "%.2f") + "]";
+                 Number(shownRejected ? 0.0 : glyph.Score.Confidence, "%.2f") + "]";
+      if (shownRejected) rejected += (rejected.empty() ? "" : ",") + std::to_string(index);
+      ++index;
     }
   }
   out += ",\"boxes\":[" + boxes + "]";
   out += PageReportJson(prepared);
-  out += ",\"reading\":\"refined\",\"letters\":[" + letters + "]";
+  out += ",\"reading\":\"refined\",\"letters\":[" + letters + "],\"rejected\":[" + rejected + "]";
   out += ",\"lines\":[";
-  for (std::size_t l = 0; l < layout.Lines.size(); ++l) out += (l > 0 ? "," : "") + Line(layout.Lines[l]);
+  for (std::size_t l = 0; l < layout.Lines.size(); ++l) out += (l > 0 ? "," : "") + Line(layout.Lines[l], rejects);
   out += "],\"cuts\":[";
   for (std::size_t i = 0; i < layout.Cuts.size(); ++i) {
     out += (i > 0 ? ",{\"mark\":" : "{\"mark\":") + Box(layout.Cuts[i].Whole) + ",\"parts\":" + Boxes(layout.Cuts[i].Parts) + "}";
@@ -81,6 +86,6 @@ std::string RefinedResultJson(std::string_view file, const RefinedPageRead& read
     out += (i > 0 ? ",{\"marks\":" : "{\"marks\":") + Boxes(layout.Joins[i].Marks) + ",\"joined\":" + Box(layout.Joins[i].Joined) + "}";
   }
   out += "],\"specks\":" + Boxes(layout.Specks);
-  out += ",\"text\":" + JsonString(LayoutText(layout, oneLine)) + "}";
+  out += ",\"text\":" + JsonString(LayoutText(layout, oneLine, rejects)) + "}";
   return out;
 }

@@ -15,7 +15,7 @@ RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score) {
 
 ComponentBox ToComponentBox(const PageBox& box) { return ComponentBox{box.MinX, box.MinY, box.MaxX, box.MaxY, 0}; }
 
-PageReading RefinedPageReading(const RefinedPageRead& read) {
+PageReading RefinedPageReading(const RefinedPageRead& read, bool rejects) {
   PageReading page;
   page.Width = read.Width;
   page.Height = read.Height;
@@ -23,10 +23,10 @@ PageReading RefinedPageReading(const RefinedPageRead& read) {
     for (const Glyph& glyph : read.Layout.Lines[l].Glyphs) {
       ComponentReading letter{};
       letter.Box = ToComponentBox(glyph.Box);
-      letter.Letter = static_cast<char>('A' + glyph.Score.Letter);
+      letter.Letter = GlyphCharacter(glyph, rejects);
       letter.Distance = 0;
       letter.Score = glyph.Score.Score;
-      letter.Confidence = glyph.Score.Confidence;
+      letter.Confidence = letter.Letter == RejectedCharacter ? 0.0 : glyph.Score.Confidence;
       letter.Line = static_cast<int>(l);
       letter.StartsWord = glyph.StartsWord;
       page.Components.push_back(letter);

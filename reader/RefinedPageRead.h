@@ -22,10 +22,11 @@ struct RefinedPageRead {
 // empty WorkImage reads as a page without marks.
 RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score);
 
-// RefinedPageReading(read)
-// The letters as the page formats take them: box, letter, Distance 0 (the
-// classifier's score is in Score), confidence, line index and word starts.
-PageReading RefinedPageReading(const RefinedPageRead& read);
+// RefinedPageReading(read, rejects)
+// The letters as the page formats take them: box, GlyphCharacter,
+// Distance 0 (the classifier's score is in Score), confidence (0 for a
+// rejected glyph when rejects is true), line index and word starts.
+PageReading RefinedPageReading(const RefinedPageRead& read, bool rejects = true);
 
 // InOriginalPixels(read, geometry)
 // The read with its size and every box of its layout (lines, letters,

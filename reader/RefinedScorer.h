@@ -2,11 +2,8 @@
 // its letter and score out.
 #pragma once
 
+#include "recognition/refined/LetterModel.h"
 #include "recognition/refined/MarkScore.h"
-#include "recognition/refined/PointIndex.h"
 
-// InvariantScorer(index)
-// Scores a mark by its seven invariants against the model: the letter
-// ChooseLetter gives, Score the negated distance (nearer is better),
-// Confidence the model's. Never rejects. index must outlive the scorer.
-MarkScorer InvariantScorer(const PointIndex& index);
+// ModelScorer(model): ScoreMark with model, which must outlive the scorer.
+MarkScorer ModelScorer(const LetterModel& model);

@@ -10,9 +10,8 @@ add_library(zerdali_model_builder STATIC
   model/FiguresReport.cpp
   model/HeldOutFigures.cpp
   model/ModelAssembly.cpp
-  model/ModelScale.cpp
   model/PageFigures.cpp
-  model/Thinning.cpp
+  model/StrokeWidth.cpp
 )
 target_link_libraries(zerdali_model_builder PUBLIC zerdali_template_builder zerdali_refined)
 zerdali_warnings(zerdali_model_builder)

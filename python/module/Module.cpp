@@ -99,7 +99,7 @@ py::list BoxList(const std::vector<PageBox>& boxes) {
 
 // The refined reading's page stage as the reader's JSON gives it: lines of
 // words, cuts, joins and specks, each with its boxes.
-void AddLayout(const PageLayout& layout, py::dict& out) {
+void AddLayout(const PageLayout& layout, bool rejects, py::dict& out) {
   py::list lines;
   for (const TextLine& line : layout.Lines) {
     py::list words;
@@ -109,7 +109,7 @@ void AddLayout(const PageLayout& layout, py::dict& out) {
       std::size_t to = from;
       do {
         box = Enclosing(box, line.Glyphs[to].Box);
-        text.push_back(static_cast<char>('A' + line.Glyphs[to].Score.Letter));
+        text.push_back(GlyphCharacter(line.Glyphs[to], rejects));
         ++to;
       } while (to < line.Glyphs.size() && !line.Glyphs[to].StartsWord);
       py::dict word;
@@ -169,7 +169,7 @@ py::dict ResultDict(const PageResult& result) {
   out["letters"] = letters;
   out["preparation"] = PreparationDict(result.Prepared);
   out["reading"] = result.Refined ? "refined" : "exact";
-  if (result.Refined) AddLayout(result.Layout.Layout, out);
+  if (result.Refined) AddLayout(result.Layout.Layout, result.Rejects, out);
   return out;
 }
 
@@ -189,37 +189,37 @@ PixelKind KindOf(const py::array& pixels) {
 // A loaded model of the refined reading; read-only once built, so reads
 // share it without copying.
 struct ReadingModel {
-  std::shared_ptr<const PointIndex> Index;
+  std::shared_ptr<const LetterModel> Index;
 };
 
 py::dict ReadPath(const std::string& path, int page, const TemplateSet& templates, const ReadingModel* model,
-                  const py::dict& options) {
+                  const py::dict& options, bool rejects) {
   const PageOptions pageOptions = PageOptionsFrom(options);
-  const PointIndex* index = model ? model->Index.get() : nullptr;
-  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates, index); }));
+  const LetterModel* index = model ? model->Index.get() : nullptr;
+  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates, index, rejects); }));
 }
 
 py::dict ReadBytes(const py::bytes& bytes, int page, const TemplateSet& templates, const ReadingModel* model,
-                   const py::dict& options) {
-  const PointIndex* index = model ? model->Index.get() : nullptr;
+                   const py::dict& options, bool rejects) {
+  const LetterModel* index = model ? model->Index.get() : nullptr;
   const PageOptions pageOptions = PageOptionsFrom(options);
   const std::string_view data(bytes);  // the bytes object outlives the read
   return ResultDict(WithoutGil([&] {
     const auto* first = reinterpret_cast<const std::uint8_t*>(data.data());
-    return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates, index);
+    return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates, index, rejects);
   }));
 }
 
 py::dict ReadPixels(const py::array& pixels, const TemplateSet& templates, const ReadingModel* model,
-                    const py::dict& options) {
-  const PointIndex* index = model ? model->Index.get() : nullptr;
+                    const py::dict& options, bool rejects) {
+  const LetterModel* index = model ? model->Index.get() : nullptr;
   const PageOptions pageOptions = PageOptionsFrom(options);
   const PixelKind kind = KindOf(pixels);
   // A C-ordered copy only when the caller's array is not one already.
   const py::array rows = py::array::ensure(pixels, py::array::c_style);
   const PixelPage page{static_cast<const std::uint8_t*>(rows.data()), static_cast<std::size_t>(rows.shape(0)),
                        static_cast<std::size_t>(rows.shape(1)), kind};
-  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates, index); }));
+  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates, index, rejects); }));
 }
 
 }  // namespace
@@ -250,7 +250,7 @@ PYBIND11_MODULE(_zerdali, module) {
       .def(py::init([](const std::string& path) {
              try {
                const py::gil_scoped_release release;
-               return new ReadingModel{std::make_shared<const PointIndex>(LoadModelFile(path))};
+               return new ReadingModel{std::make_shared<const LetterModel>(LoadModelFile(path))};
              } catch (const std::exception& error) {
                throw ReadFailure(error.what());
              }
@@ -258,9 +258,9 @@ PYBIND11_MODULE(_zerdali, module) {
            py::arg("path"));
 
   module.def("read_path", &ReadPath, py::arg("path"), py::arg("page"), py::arg("templates"), py::arg("model").none(true),
-             py::arg("options"));
+             py::arg("options"), py::arg("rejects") = true);
   module.def("read_bytes", &ReadBytes, py::arg("data"), py::arg("page"), py::arg("templates"),
-             py::arg("model").none(true), py::arg("options"));
+             py::arg("model").none(true), py::arg("options"), py::arg("rejects") = true);
   module.def("read_pixels", &ReadPixels, py::arg("pixels"), py::arg("templates"), py::arg("model").none(true),
-             py::arg("options"));
+             py::arg("options"), py::arg("rejects") = true);
 }

@@ -15,7 +15,7 @@
 #include "reader/PagePreparation.h"
 #include "reader/PageReading.h"
 #include "reader/RefinedPageRead.h"
-#include "recognition/refined/PointIndex.h"
+#include "recognition/refined/LetterModel.h"
 
 struct PageResult {
   int PageCount = 1;                 // pages in the file (a multi-page TIFF has several)
@@ -29,6 +29,7 @@ struct PageResult {
   PageReading Letters;               // per letter: box (file's pixels), letter, distance, confidence
   bool Refined = false;              // read by the refined reading
   RefinedPageRead Layout;            // the refined reading's page stage, in the file's pixels
+  bool Rejects = true;               // a rejected mark is '~' (false: --no-reject)
   PreparedPage Prepared;             // what was done to the page before the read
 };
 
@@ -40,12 +41,13 @@ struct PageResult {
 // as the reader does with options, and runs the window's read (or, with a
 // model, the refined reading with it, as --reading refined: its own
 // labeling and page stage, so Boxes are the letters', Features is empty,
-// LabelCount and AverageWidth 0, and Layout holds the page stage's read). Errors are
+// LabelCount and AverageWidth 0, and Layout holds the page stage's read;
+// rejects false as --no-reject). Errors are
 // the program's exceptions with zerdali-read's messages; a page index
 // outside the file is std::out_of_range. The caller must not hold the GIL.
 PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates,
-                        const PointIndex* model);
+                        const LetterModel* model, bool rejects = true);
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, int page, const PageOptions& options,
-                         const TemplateSet& templates, const PointIndex* model);
+                         const TemplateSet& templates, const LetterModel* model, bool rejects = true);
 PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet& templates,
-                         const PointIndex* model);
+                         const LetterModel* model, bool rejects = true);

@@ -39,7 +39,7 @@ class Letter(NamedTuple):
     char: str
     box: Tuple[int, int, int, int]  # MinX, MinY, MaxX, MaxY, inclusive
     distance: float  # to the nearest template, a float32 value; refined: the classifier's score (higher is better)
-    confidence: float  # 0..100 from the distance, as the reader's outputs give it
+    confidence: float  # 0..100, as the reader's outputs give it; 0 for a rejected mark ("~")
 
 
 @dataclass
@@ -52,11 +52,12 @@ class Result:
     and white, turned or scaled before the read (binarize, threshold,
     skew_degrees, turned, scale), empty otherwise; reading: "exact" or
     "refined". The refined reading finds lines, words and letters from the
-    page itself: its text has a line per text line, boxes are the letters'
-    (MinX, MinY, MaxX, MaxY, line), features are empty, label_count and
-    average_width 0, its letters carry the classifier's score and
-    confidence, and lines, cuts, joins and specks give what its page stage
-    found, as zerdali-read --json gives them.
+    page itself: its text has a line per text line and "~" for a mark that
+    is no capital letter, boxes are the letters' (MinX, MinY, MaxX, MaxY,
+    line), features are empty, label_count and average_width 0, its
+    letters carry the classifier's score and confidence, and lines, cuts,
+    joins and specks give what its page stage found, as zerdali-read
+    --json gives them.
     A failed page
     (zerdali.dask) has text None and its message in error.
     """
@@ -114,7 +115,7 @@ class Templates:
 
 class Model:
     """The refined reading's model file (the installed one when none is
-    given), loaded and indexed once. A file that is refused raises
+    given), loaded once. A file that is refused raises
     ReadError with the reader's one line."""
 
     def __init__(self, path=None):
@@ -153,16 +154,18 @@ def _default():
         return _default_templates
 
 
-def read(source, templates=None, page=0, reading="exact", model=None, **options):
+def read(source, templates=None, page=0, reading="refined", model=None, reject=True, **options):
     """Reads one page and returns its Result; raises ReadError with the
     program's message when the page cannot be read (the text zerdali-read
     prints after "FILE: ").
 
     templates: a Templates, or None for the default set (loaded on first
     use). page: which page of a multi-page file (from 0; Result.pages says
-    how many). reading: "exact" (the templates, as the window reads) or
-    "refined" (a model of many drawings per letter; model: a Model, its
-    file, or None for the installed one). options: the reader's page
+    how many). reading: "refined" (the default: one Gaussian per letter of
+    each mark's upright shape; model: a Model, its file, or None for the
+    installed one; reject=False reads every mark as its nearest capital
+    letter instead of "~" for a mark that is no capital letter) or "exact"
+    (the templates, bit for bit as the window reads). options: the reader's page
     options by name, with its defaults: binarize="auto" ("none", "otsu",
     "sauvola" or a grey level 1..255), invert=False, deskew="auto" ("off";
     or True/False), fit=False.
@@ -176,12 +179,12 @@ def read(source, templates=None, page=0, reading="exact", model=None, **options)
         raise TypeError("zerdali.read: templates is a zerdali.Templates, not %s" % type(templates).__name__)
     if isinstance(source, (str, os.PathLike)):
         name = os.fsdecode(os.fspath(source))
-        return _result(name, page, _read_path(name, page, templates._set, refined, options))
+        return _result(name, page, _read_path(name, page, templates._set, refined, options, bool(reject)))
     if isinstance(source, (bytes, bytearray, memoryview)):
-        return _result(None, page, _read_bytes(bytes(source), page, templates._set, refined, options))
+        return _result(None, page, _read_bytes(bytes(source), page, templates._set, refined, options, bool(reject)))
     if page != 0:
         raise IndexError("page %d of a pixel array" % page)
-    return _result(None, page, _read_pixels(source, templates._set, refined, options))
+    return _result(None, page, _read_pixels(source, templates._set, refined, options, bool(reject)))
 
 
 def _result(file, page, fields):

@@ -35,7 +35,7 @@ def read_bmp24(path):
 def reader_json(reader, templates, files, jobs=1, flags=()):
     """zerdali-read --json's objects for files, in order, with floats kept as
     their printed text so that they compare by their bits."""
-    done = subprocess.run([reader, "--templates", templates, "--json", "-j", str(jobs), *flags, "--", *files],
+    done = subprocess.run([reader, "--reading=exact", "--templates", templates, "--json", "-j", str(jobs), *flags, "--", *files],
                           capture_output=True, text=True, check=False)
     return [json.loads(line, parse_float=str) for line in done.stdout.splitlines()]
 

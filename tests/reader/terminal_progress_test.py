@@ -15,7 +15,7 @@ import sys
 def run_on_terminal(reader, *args):
     """(status, stdout, what the terminal on stderr received)."""
     master, slave = pty.openpty()
-    process = subprocess.Popen([reader, *args], stdout=subprocess.PIPE, stderr=slave, stdin=subprocess.DEVNULL)
+    process = subprocess.Popen([reader, "--reading=exact", *args], stdout=subprocess.PIPE, stderr=slave, stdin=subprocess.DEVNULL)
     os.close(slave)
     received = b""
     while True:  # until the reader closes its end: EOF or EIO

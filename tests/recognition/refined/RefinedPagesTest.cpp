@@ -66,7 +66,7 @@ int DocumentedWrong(const std::string& report, const std::string& stem) {
 
 TEST(RefinedPagesTest, ReadAtLeastAsWellAsDocumented) {
   const std::string report = Slurp(Source / "docs" / "accuracy.md");
-  const PointIndex model(LoadModelFile((Source / "assets" / "model" / "faces.zmodel").string()));
+  const LetterModel model = LoadModelFile((Source / "assets" / "model" / "faces.zmodel").string());
   LoadTemplatesFrom((Source / "assets" / "templates").string());  // creates the work image
   int pages = 0;
   for (const auto& entry : fs::directory_iterator(Source / "tests" / "data" / "refined")) {
