@@ -37,6 +37,8 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
   for (const MarkLine& line : grouping.Lines) {
     ScoredLine scored;
     scored.Measure.LetterHeight = std::max(1, line.Bottom - line.Top + 1);
+    scored.Measure.CoreTop = line.Top;
+    scored.Measure.CoreBottom = line.Bottom;
     for (const std::uint32_t m : line.Marks) {
       Glyph glyph = WholeMark(marks, m);
       glyph.Score = score(GlyphPixels(marks, glyph));
@@ -58,7 +60,7 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
     DropSpecks(line.Glyphs, line.Measure, layout.Specks);
     CutTouchingMarks(marks, line.Glyphs, line.Measure, score, layout.Cuts);
     if (line.Glyphs.empty()) continue;
-    MarkWordGaps(line.Glyphs, line.Measure);
+    MarkWordGaps(marks, line.Glyphs, line.Measure);
     TextLine text;
     for (const Glyph& glyph : line.Glyphs) text.Box = Enclosing(text.Box, glyph.Box);
     text.Glyphs = std::move(line.Glyphs);

@@ -16,6 +16,9 @@
 // Example: gaps 2 3 3 14 2 on letters 40 high give 8.5.
 double WordGapThreshold(std::vector<std::int32_t> gaps, std::int32_t letterHeight);
 
-// MarkWordGaps(glyphs, measure)
-// Sets StartsWord on the first glyph and after each word gap.
-void MarkWordGaps(std::vector<Glyph>& glyphs, const LineMeasure& measure);
+// MarkWordGaps(marks, glyphs, measure)
+// Sets StartsWord on the first glyph and after each word gap. A gap is
+// measured between the glyphs' ink in the line's core rows, so a hook
+// reaching under the letter before (J) or a tail under the next (Q) does
+// not close it; a glyph without ink there keeps its box.
+void MarkWordGaps(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineMeasure& measure);
