@@ -12,7 +12,7 @@ bool Short(const Glyph& glyph, const LineMeasure& measure) {
 }
 
 // A letter broken down its height (an O whose thin top and bottom were
-// lost) leaves narrow pieces; so do I and J, which a join must beat.
+// lost, an R whose leg came off) leaves narrow pieces; so do I and J.
 bool Narrow(const Glyph& glyph, const LineMeasure& measure) {
   return 5 * glyph.Box.Width() < 3 * measure.LetterHeight;
 }
@@ -52,11 +52,14 @@ void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const Li
     for (std::size_t j = 0; j < glyphs.size(); ++j) {
       if (j == i || !Beside(glyphs[i].Box, glyphs[j].Box, reach)) continue;
       Glyph join = Joined(marks, glyphs[i], glyphs[j], score);
-      // A short piece must beat the letter it joins; two tall ones must beat
-      // both, by half the spread, as each may be a letter of its own.
+      // A short piece must beat the letter it joins. Two tall pieces are
+      // one letter when one of them reads poorly as a letter of its own
+      // and the join beats it by half the spread: an I next to a J is two
+      // letters however well IJ reads as U.
       const Glyph& larger = BoxArea(glyphs[i].Box) >= BoxArea(glyphs[j].Box) ? glyphs[i] : glyphs[j];
-      const double beat = piece ? Worth(larger.Score)
-                                : std::max(Worth(glyphs[i].Score), Worth(glyphs[j].Score)) + measure.ScoreSpread / 2;
+      const double weaker = std::min(Worth(glyphs[i].Score), Worth(glyphs[j].Score));
+      if (!piece && weaker >= measure.MedianScore - 2 * measure.ScoreSpread) continue;
+      const double beat = piece ? Worth(larger.Score) : weaker + measure.ScoreSpread / 2;
       if (Worth(join.Score) <= beat) continue;
       if (best == glyphs.size() || Worth(join.Score) > Worth(bestJoin.Score)) {
         best = j;
