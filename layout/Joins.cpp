@@ -11,6 +11,11 @@ bool Short(const Glyph& glyph, const LineMeasure& measure) {
   return 4 * glyph.Box.Height() < 3 * measure.LetterHeight;
 }
 
+// No capital is this small.
+bool Speck(const Glyph& glyph, const LineMeasure& measure) {
+  return 3 * glyph.Box.Width() < measure.LetterHeight && 3 * glyph.Box.Height() < measure.LetterHeight;
+}
+
 // A letter broken down its height (an O whose thin top and bottom were
 // lost, an R whose leg came off) leaves narrow pieces; so do I and J.
 bool Narrow(const Glyph& glyph, const LineMeasure& measure) {
@@ -43,6 +48,7 @@ void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const Li
   // Each kept join removes a glyph, so this ends within the glyph count.
   for (std::size_t i = 0; i < glyphs.size();) {
     const bool piece = Short(glyphs[i], measure);
+    const bool speck = Speck(glyphs[i], measure);
     if (!piece && !Narrow(glyphs[i], measure)) {
       ++i;
       continue;
@@ -52,14 +58,15 @@ void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const Li
     for (std::size_t j = 0; j < glyphs.size(); ++j) {
       if (j == i || !Beside(glyphs[i].Box, glyphs[j].Box, reach)) continue;
       Glyph join = Joined(marks, glyphs[i], glyphs[j], score);
-      // A short piece must beat the letter it joins. Two tall pieces are
-      // one letter when one of them reads poorly as a letter of its own
-      // and the join beats it by half the spread: an I next to a J is two
-      // letters however well IJ reads as U.
+      // A speck must beat the letter it joins. A larger piece is part of a
+      // broken letter when it, or its neighbour, reads poorly as a letter of
+      // its own and the join beats that by half the spread: an I next to a
+      // J is two letters however well IJ reads as U.
       const Glyph& larger = BoxArea(glyphs[i].Box) >= BoxArea(glyphs[j].Box) ? glyphs[i] : glyphs[j];
       const double weaker = std::min(Worth(glyphs[i].Score), Worth(glyphs[j].Score));
-      if (!piece && weaker >= measure.MedianScore - 2 * measure.ScoreSpread) continue;
-      const double beat = piece ? Worth(larger.Score) : weaker + measure.ScoreSpread / 2;
+      const bool poor = weaker < measure.MedianScore - 2 * measure.ScoreSpread;
+      if (!speck && !poor && !piece) continue;
+      const double beat = speck || !poor ? Worth(larger.Score) : weaker + measure.ScoreSpread / 2;
       if (Worth(join.Score) <= beat) continue;
       if (best == glyphs.size() || Worth(join.Score) > Worth(bestJoin.Score)) {
         best = j;
@@ -81,8 +88,7 @@ void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const Li
 
 void DropSpecks(std::vector<Glyph>& glyphs, const LineMeasure& measure, std::vector<PageBox>& specks) {
   std::erase_if(glyphs, [&](const Glyph& glyph) {
-    const bool speck = 3 * glyph.Box.Width() < measure.LetterHeight && 3 * glyph.Box.Height() < measure.LetterHeight;
-    if (speck) specks.push_back(glyph.Box);
-    return speck;
+    if (Speck(glyph, measure)) specks.push_back(glyph.Box);
+    return Speck(glyph, measure);
   });
 }

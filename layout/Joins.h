@@ -10,11 +10,13 @@
 // glyphs: one line's scored glyphs, left to right. A glyph lower than
 // three quarters of the letter height, or narrower than three fifths of
 // it, is tried joined with each glyph whose columns overlap or lie within
-// a sixth of the letter height of its own. A short glyph's join must score
-// better than the larger of the two alone; a narrow one's, when one of the
-// two is rejected or scores below the page's median by twice the spread,
-// better than that one by half the spread. The best join is kept and is
-// tried again in turn; each kept join is added to joins.
+// a sixth of the letter height of its own. When one of the two is
+// rejected or scores below the page's median by twice the spread, the join
+// must score better than that one by half the spread; otherwise, and
+// always for a speck (under a third of the letter height each way), a
+// short glyph's join must score better than the larger of the two alone
+// and a narrow one is not joined. The best join is kept and is tried again
+// in turn; each kept join is added to joins.
 void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineMeasure& measure,
                      const MarkScorer& score, std::vector<MarkJoin>& joins);
 
