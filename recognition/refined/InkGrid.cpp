@@ -1,6 +1,7 @@
 #include "recognition/refined/InkGrid.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/ExtendedMath.h"
 
@@ -13,16 +14,35 @@ std::int64_t Overlap(std::int64_t a0, std::int64_t a1, std::int64_t b0, std::int
 
 }  // namespace
 
-void InkGrid(const std::uint8_t* ink, int width, int height, int side, float* shares) {
+void InkGrid(const std::uint8_t* ink, int stride, int width, int height, int side, float* shares) {
   std::int64_t sums[MaxGridSide * MaxGridSide] = {};
-  std::int64_t rowSums[MaxGridSide];
+  std::int64_t rowSums[MaxGridSide + 1];
   const std::int64_t n = side, w = width, h = height;
+  // Each column's overlap with the first cell it meets and with the next:
+  // a column is n wide and a cell w, so with w >= n it meets at most two.
+  thread_local std::vector<std::int64_t> firstCell, firstOverlap;
+  const bool twoCells = w >= n;
+  if (twoCells) {
+    firstCell.resize(static_cast<std::size_t>(w));
+    firstOverlap.resize(static_cast<std::size_t>(w));
+    for (std::int64_t x = 0; x < w; ++x) {
+      const std::int64_t c = (n * x) / w;
+      firstCell[static_cast<std::size_t>(x)] = c;
+      firstOverlap[static_cast<std::size_t>(x)] = Overlap(n * x, n * x + n, c * w, c * w + w);
+    }
+  }
   for (std::int64_t y = 0; y < h; ++y) {
     // This row's ink, weighted by each column's overlap with each cell.
-    std::fill(rowSums, rowSums + side, 0);
-    const std::uint8_t* row = ink + y * w;
+    std::fill(rowSums, rowSums + side + 1, 0);
+    const std::uint8_t* row = ink + y * stride;
     for (std::int64_t x = 0; x < w; ++x) {
       if (row[x] == 0) continue;
+      if (twoCells) {
+        const std::size_t at = static_cast<std::size_t>(x);
+        rowSums[firstCell[at]] += firstOverlap[at];
+        rowSums[firstCell[at] + 1] += n - firstOverlap[at];  // past the last cell only when 0
+        continue;
+      }
       for (std::int64_t c = (n * x) / w; c < n && c * w < n * x + n; ++c) rowSums[c] += Overlap(n * x, n * x + n, c * w, c * w + w);
     }
     for (std::int64_t r = (n * y) / h; r < n && r * h < n * y + n; ++r) {

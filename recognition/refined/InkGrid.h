@@ -13,9 +13,10 @@
 // Largest grid side the reader knows: 8 x 8 cells.
 inline constexpr int MaxGridSide = 8;
 
-// InkGrid(ink, width, height, side, shares): shares[row * side + column]
-// for side x side cells over the width x height mark, ink row-major with
-// nonzero for ink. width, height >= 1 and 1 <= side <= MaxGridSide.
+// InkGrid(ink, stride, width, height, side, shares): shares[row * side +
+// column] for side x side cells over the width x height mark whose row y
+// starts at ink + y * stride, nonzero for ink. width, height >= 1,
+// stride >= width and 1 <= side <= MaxGridSide.
 // Example: a 2 x 1 mark with ink only on the left, side 2: shares 1, 0
 // (top row) and 1, 0 (bottom row).
-void InkGrid(const std::uint8_t* ink, int width, int height, int side, float* shares);
+void InkGrid(const std::uint8_t* ink, int stride, int width, int height, int side, float* shares);

@@ -54,6 +54,12 @@ struct LetterModel {
   std::vector<float> SharedFactor;               // whitens by the pooled covariance
   std::array<std::vector<float>, LetterCount> SharedMeans;  // each letter's mean, whitened
 
+  // The shortlist as linear functions, derived again on every load: the
+  // squared whitened distance is |z|^2 + Bias - 2 x . Direction, and |z|^2
+  // is the same for every letter.
+  std::array<std::vector<float>, LetterCount> Direction;  // SharedFactor^T SharedMeans
+  std::array<float, LetterCount> Bias{};                   // |SharedMeans|^2
+
   int Features() const { return FeatureCount(GridSide); }
   bool operator==(const LetterModel&) const = default;
 };

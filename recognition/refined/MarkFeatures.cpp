@@ -35,7 +35,7 @@ InkBox FindInk(const MarkPixels& mark) {
 
 }  // namespace
 
-MarkFeatures ComputeMarkFeatures(const MarkPixels& mark, int side) {
+MarkFeatures ComputeMarkFeatures(const MarkPixels& mark, int side, HuFeatures* invariants) {
   MarkFeatures features;
   if (mark.Width <= 0 || mark.Height <= 0 ||
       mark.Ink.size() != static_cast<std::size_t>(mark.Width) * static_cast<std::size_t>(mark.Height)) {
@@ -45,24 +45,25 @@ MarkFeatures ComputeMarkFeatures(const MarkPixels& mark, int side) {
   if (box.Right < box.Left) return features;
   const int width = box.Right - box.Left + 1, height = box.Bottom - box.Top + 1;
 
-  // The ink alone, cut to its box, on a white bitmap with a frame.
-  std::vector<std::uint8_t> ink(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  TBitmap image;
+  // The ink alone on a white bitmap with a frame, kept from mark to mark:
+  // a page's marks then cost no allocation.
+  const std::uint8_t* ink = mark.Ink.data() + static_cast<std::size_t>(box.Top) * static_cast<std::size_t>(mark.Width) +
+                            static_cast<std::size_t>(box.Left);
+  thread_local TBitmap image;
   image.SetSize(width + 2 * Frame, height + 2 * Frame);
   for (int y = 0; y < height; ++y) {
-    const std::uint8_t* from = mark.Ink.data() + static_cast<std::size_t>(y + box.Top) * static_cast<std::size_t>(mark.Width);
+    const std::uint8_t* from = ink + static_cast<std::size_t>(y) * static_cast<std::size_t>(mark.Width);
     for (int x = 0; x < width; ++x) {
-      const bool on = from[x + box.Left] != 0;
-      ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = on;
-      if (on) image.SetPixel(x + Frame, y + Frame, Black);
+      if (from[x] != 0) image.SetPixel(x + Frame, y + Frame, Black);
     }
   }
   HuFeatures phi{};
   ComputeWindowInvariants(image, ScanWindow{0, 0, image.Width() - 1, image.Height() - 1}, phi);
+  if (invariants != nullptr) *invariants = phi;
 
   features.Count = FeatureCount(side);
   InvariantRoots(phi, features.Values.data());
   features.Values[AspectIndex] = LogAspect(width, height);
-  InkGrid(ink.data(), width, height, side, features.Values.data() + GridStart);
+  InkGrid(ink, mark.Width, width, height, side, features.Values.data() + GridStart);
   return features;
 }

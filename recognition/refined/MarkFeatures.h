@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "core/Workspace.h"
 #include "recognition/refined/InkGrid.h"
 #include "recognition/refined/MarkScore.h"
 
@@ -26,5 +27,6 @@ struct MarkFeatures {
 // routine over the mark's ink (on a bitmap of its own, so other marks'
 // ink never counts), then the aspect and the side x side grid of the ink's
 // box. A mark with no ink, or whose Ink does not hold Width x Height
-// entries, gets Count 0. 1 <= side <= MaxGridSide.
-MarkFeatures ComputeMarkFeatures(const MarkPixels& mark, int side);
+// entries, gets Count 0. 1 <= side <= MaxGridSide. invariants, when
+// given, gets phi1..phi7 (slots 1..7) as computed, untouched without ink.
+MarkFeatures ComputeMarkFeatures(const MarkPixels& mark, int side, HuFeatures* invariants = nullptr);

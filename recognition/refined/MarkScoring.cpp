@@ -6,14 +6,20 @@
 
 namespace {
 
-// Factor (lower triangle, row by row) times v, float stores.
-void LowerTimes(const std::vector<float>& factor, const float* v, int n, float* out) {
-  std::size_t at = 0;
-  for (int i = 0; i < n; ++i) {
-    Extended s = 0;
-    for (int j = 0; j <= i; ++j) s += static_cast<Extended>(factor[at++]) * v[j];
-    out[i] = static_cast<float>(s);
+// Dot products over four running sums, joined in a fixed order at the end:
+// the same bits on every run, without one long chain of dependent
+// additions (the x87 unit then overlaps them).
+Extended Dot(const float* a, const float* b, int n) {
+  Extended s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += static_cast<Extended>(a[i]) * b[i];
+    s1 += static_cast<Extended>(a[i + 1]) * b[i + 1];
+    s2 += static_cast<Extended>(a[i + 2]) * b[i + 2];
+    s3 += static_cast<Extended>(a[i + 3]) * b[i + 3];
   }
+  for (; i < n; ++i) s0 += static_cast<Extended>(a[i]) * b[i];
+  return (s0 + s1) + (s2 + s3);
 }
 
 }  // namespace
@@ -30,21 +36,14 @@ LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& feature
                               model.Weight[static_cast<std::size_t>(i)]);
   }
 
-  // The shortlist: the letters nearest in the pooled whitening, kept in
-  // order of distance (ties to the lower letter).
-  float z[MaxFeatureCount];
-  LowerTimes(model.SharedFactor, x, n, z);
+  // The shortlist: the letters nearest in the pooled whitening, nearest
+  // first (ties to the lower letter).
   int shortlist[ShortlistLength];
   float near[ShortlistLength];
   int listed = 0;
   for (int letter = 0; letter < LetterCount; ++letter) {
-    const std::vector<float>& mean = model.SharedMeans[static_cast<std::size_t>(letter)];
-    Extended d = 0;
-    for (int i = 0; i < n; ++i) {
-      const Extended t = static_cast<Extended>(z[i]) - mean[static_cast<std::size_t>(i)];
-      d += t * t;
-    }
-    const float distance = static_cast<float>(d);
+    const std::size_t l = static_cast<std::size_t>(letter);
+    const float distance = static_cast<float>(model.Bias[l] - 2 * Dot(x, model.Direction[l].data(), n));
     int at = listed;
     if (listed < ShortlistLength) ++listed;
     else if (distance < near[ShortlistLength - 1]) at = ShortlistLength - 1;
@@ -57,20 +56,30 @@ LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& feature
     shortlist[at] = letter;
   }
 
-  // Each shortlisted letter's Gaussian, in letter order for the ties.
+  // Each shortlisted letter's Gaussian, nearest first. The squared
+  // distance only grows row by row, so a letter is left as soon as its
+  // score can no longer reach the second best: the best and the second
+  // are always scored in full.
   bool haveBest = false, haveSecond = false;
-  for (int letter = 0; letter < LetterCount; ++letter) {
-    bool listedHere = false;
-    for (int k = 0; k < listed; ++k) listedHere = listedHere || shortlist[k] == letter;
-    if (!listedHere) continue;
+  for (int k = 0; k < listed; ++k) {
+    const int letter = shortlist[k];
     const LetterGaussian& gaussian = model.Letters[static_cast<std::size_t>(letter)];
-    float v[MaxFeatureCount], u[MaxFeatureCount];
+    const Extended constant = gaussian.Constant;
+    float v[MaxFeatureCount];
     for (int i = 0; i < n; ++i) v[i] = static_cast<float>(static_cast<Extended>(x[i]) - gaussian.Mean[static_cast<std::size_t>(i)]);
-    LowerTimes(gaussian.Factor, v, n, u);
     Extended squared = 0;
-    for (int i = 0; i < n; ++i) squared += static_cast<Extended>(u[i]) * u[i];
-    const double score = static_cast<double>(static_cast<Extended>(gaussian.Constant) - squared / 2);
-    if (!haveBest || score > reading.Score) {
+    bool left = false;
+    const float* row = gaussian.Factor.data();
+    for (int i = 0; i < n && !left; ++i) {
+      const float u = static_cast<float>(Dot(row, v, i + 1));
+      row += i + 1;
+      squared += static_cast<Extended>(u) * u;
+      left = haveSecond && static_cast<double>(constant - squared / 2) < reading.SecondScore;
+    }
+    if (left) continue;
+    const double score = static_cast<double>(constant - squared / 2);
+    const bool beatsBest = !haveBest || score > reading.Score || (score == reading.Score && letter < reading.Letter);
+    if (beatsBest) {
       if (haveBest) {
         reading.Second = reading.Letter;
         reading.SecondScore = reading.Score;
@@ -80,7 +89,7 @@ LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& feature
       reading.Score = score;
       reading.SquaredDistance = static_cast<double>(squared);
       haveBest = true;
-    } else if (!haveSecond || score > reading.SecondScore) {
+    } else if (!haveSecond || score > reading.SecondScore || (score == reading.SecondScore && letter < reading.Second)) {
       reading.Second = static_cast<std::uint8_t>(letter);
       reading.SecondScore = score;
       haveSecond = true;

@@ -17,7 +17,7 @@ inline constexpr int ShortlistLength = 5;
 
 // The margin (in log-likelihood) that gets confidence 63: confidence is
 // 100 * (1 - exp(-margin / ConfidenceMargin)).
-inline constexpr double ConfidenceMargin = 4.0;
+inline constexpr double ConfidenceMargin = 35.0;
 
 // A mark whose squared distance to its letter's Gaussian, per feature,
 // passes this is rejected: beyond what all but a few in ten thousand

@@ -151,4 +151,26 @@ void DeriveFactors(LetterModel& model) {
       shared[static_cast<std::size_t>(i)] = static_cast<float>(s);
     }
   }
+  DeriveShortlist(model);
+}
+
+void DeriveShortlist(LetterModel& model) {
+  const int n = model.Features();
+  for (int letter = 0; letter < LetterCount; ++letter) {
+    const std::vector<float>& mean = model.SharedMeans[static_cast<std::size_t>(letter)];
+    std::vector<Extended> direction(static_cast<std::size_t>(n), 0.0L);
+    Extended bias = 0;
+    std::size_t at = 0;
+    for (int i = 0; i < n; ++i) {
+      const Extended m = mean[static_cast<std::size_t>(i)];
+      bias += m * m;
+      // Row i of the factor adds m_i times itself to the direction.
+      for (int j = 0; j <= i; ++j) direction[static_cast<std::size_t>(j)] += static_cast<Extended>(model.SharedFactor[at++]) * m;
+    }
+    model.Direction[static_cast<std::size_t>(letter)].assign(direction.begin(), direction.end());
+    for (int i = 0; i < n; ++i) {
+      model.Direction[static_cast<std::size_t>(letter)][static_cast<std::size_t>(i)] = static_cast<float>(direction[static_cast<std::size_t>(i)]);
+    }
+    model.Bias[static_cast<std::size_t>(letter)] = static_cast<float>(bias);
+  }
 }

@@ -17,3 +17,7 @@ inline constexpr long double RidgeShare = 1e-3L;
 // SharedMeans from Sums. std::invalid_argument ("letter Q has fewer than
 // two drawings") when a letter cannot have a covariance.
 void DeriveFactors(LetterModel& model);
+
+// DeriveShortlist(model): Direction and Bias from SharedFactor and
+// SharedMeans (DeriveFactors calls it; a load calls it again).
+void DeriveShortlist(LetterModel& model);

@@ -1,11 +1,13 @@
 #include "recognition/refined/ModelFile.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <utility>
 
 #include "recognition/refined/Crc32.h"
+#include "recognition/refined/ModelFactors.h"
 
 namespace {
 
@@ -52,11 +54,25 @@ class Reader {
   std::vector<float> Floats(std::size_t count) {
     Need(count * 4);
     std::vector<float> values(count);
-    for (float& value : values) {
-      const std::uint32_t bits = U32();
-      std::memcpy(&value, &bits, sizeof value);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(values.data(), bytes_.data() + at_, count * 4);
+      at_ += count * 4;
+    } else {
+      for (float& value : values) {
+        const std::uint32_t bits = U32();
+        std::memcpy(&value, &bits, sizeof value);
+      }
     }
     return values;
+  }
+  void Int64s(std::vector<std::int64_t>& values) {
+    Need(values.size() * 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(values.data(), bytes_.data() + at_, values.size() * 8);
+      at_ += values.size() * 8;
+    } else {
+      for (std::int64_t& value : values) value = I64();
+    }
   }
   std::string Text(std::size_t length) {
     Need(length);
@@ -168,8 +184,8 @@ LetterModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::string
     reader.Need(8 * (1 + sums.Sum.size() + sums.Scatter.size()));
     sums.Count = reader.Unsigned(8);
     if (sums.Count < 2 || sums.Count > MaxLetterDrawings) Damaged(name, "a letter's drawing count outside 2..2^24");
-    for (std::int64_t& value : sums.Sum) value = reader.I64();
-    for (std::int64_t& value : sums.Scatter) value = reader.I64();
+    reader.Int64s(sums.Sum);
+    reader.Int64s(sums.Scatter);
   }
   model.Weight = reader.Floats(static_cast<std::size_t>(n));
   RequireFinite(model.Weight, name);
@@ -193,6 +209,7 @@ LetterModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::string
     RequireFinite(mean, name);
   }
   if (reader.Left() != 0) Damaged(name, "bytes after the last factor");
+  DeriveShortlist(model);
   return model;
 }
 

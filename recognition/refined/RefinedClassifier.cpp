@@ -1,5 +1,6 @@
 #include "recognition/refined/RefinedClassifier.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Workspace.h"
@@ -12,23 +13,22 @@ constexpr std::uint32_t White = 0x00FFFFFFu;
 
 }  // namespace
 
-MarkPixels ComponentPixels(std::int32_t k) {
+void ComponentPixels(std::int32_t k, MarkPixels& mark) {
   const ComponentBox& box = Workspace.BoxTable[static_cast<std::size_t>(k)];
   const TBitmap& image = *Workspace.WorkImage;
-  MarkPixels mark;
-  mark.Width = box.MaxX - box.MinX + 1;
-  mark.Height = box.MaxY - box.MinY + 1;
-  if (mark.Width <= 0 || mark.Height <= 0) return MarkPixels{};
+  mark.Width = std::max(0, box.MaxX - box.MinX + 1);
+  mark.Height = std::max(0, box.MaxY - box.MinY + 1);
   mark.Ink.resize(static_cast<std::size_t>(mark.Width) * static_cast<std::size_t>(mark.Height));
-  std::size_t at = 0;
-  for (int y = box.MinY; y <= box.MaxY; ++y) {
-    for (int x = box.MinX; x <= box.MaxX; ++x) mark.Ink[at++] = image.Pixel(x, y) != White;
+  std::uint8_t* at = mark.Ink.data();
+  for (int y = box.MinY; y <= box.MaxY && mark.Width > 0; ++y) {
+    const std::uint32_t* row = image.Row(y) + box.MinX;
+    for (int x = 0; x < mark.Width; ++x) *at++ = row[x] != White;
   }
-  return mark;
 }
 
-RefinedChoice ChooseLetter(const LetterModel& model, const MarkPixels& mark, bool rejects) {
-  const MarkFeatures features = ComputeMarkFeatures(mark, model.GridSide);
+namespace {
+
+RefinedChoice ChooseFromFeatures(const LetterModel& model, const MarkFeatures& features, bool rejects) {
   const LetterReading reading = ReadFeatures(model, features);
   const MarkScore score = ScoreReading(reading, model.Features());
   RefinedChoice choice;
@@ -37,6 +37,12 @@ RefinedChoice ChooseLetter(const LetterModel& model, const MarkPixels& mark, boo
   choice.Confidence = choice.Rejected ? 0.0 : score.Confidence;
   choice.Distance = static_cast<float>(std::sqrt(reading.SquaredDistance / model.Features()));
   return choice;
+}
+
+}  // namespace
+
+RefinedChoice ChooseLetter(const LetterModel& model, const MarkPixels& mark, bool rejects) {
+  return ChooseFromFeatures(model, ComputeMarkFeatures(mark, model.GridSide), rejects);
 }
 
 void ClassifyComponentsRefined(const LetterModel& model, ReadProgress& progress, ComponentFeaturesObserver* observer,
@@ -51,16 +57,15 @@ void ClassifyComponentsRefined(const LetterModel& model, ReadProgress& progress,
   text.reserve(2 * static_cast<std::size_t>(last));
   if (choices != nullptr) choices->clear();
 
+  MarkPixels mark;
   for (std::int32_t k = 1; k <= last; ++k) {
-    // The window's invariants still go to the observer: the JSON output
-    // shows them for either reading.
-    if (observer != nullptr) {
-      ComputeComponentFeatures(k);
-      observer->ComponentFeaturesComputed(k, Workspace.CurrentFeatures);
-    }
+    ComponentPixels(k, mark);
+    HuFeatures& invariants = Workspace.CurrentFeatures;
+    const MarkFeatures features = ComputeMarkFeatures(mark, model.GridSide, &invariants);
+    if (observer != nullptr) observer->ComponentFeaturesComputed(k, invariants);
     progress.SetPosition(k);
     if (k >= 2 && SpaceBefore(k)) text.push_back(' ');
-    const RefinedChoice choice = ChooseLetter(model, ComponentPixels(k), rejects);
+    const RefinedChoice choice = ChooseFromFeatures(model, features, rejects);
     if (choices != nullptr) choices->push_back(choice);
     text.push_back(choice.Rejected ? RejectCharacter : static_cast<char>('A' + choice.Letter));
   }

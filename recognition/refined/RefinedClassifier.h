@@ -21,9 +21,10 @@ struct RefinedChoice {
   bool Rejected = false;    // no capital letter (only when rejects are on)
 };
 
-// ComponentPixels(k): the ink of BoxTable[k]'s box of WorkImage (every
-// position not exactly white), as the invariants have always seen it.
-MarkPixels ComponentPixels(std::int32_t k);
+// ComponentPixels(k, mark): the ink of BoxTable[k]'s box of WorkImage
+// (every position not exactly white, as the window's invariants see it)
+// into mark, whose storage is reused.
+void ComponentPixels(std::int32_t k, MarkPixels& mark);
 
 // ChooseLetter(model, mark, rejects): ScoreMark's letter and confidence,
 // the distance to that letter, Rejected only when rejects is true.
@@ -32,7 +33,9 @@ RefinedChoice ChooseLetter(const LetterModel& model, const MarkPixels& mark, boo
 // ClassifyComponentsRefined(model, progress, observer, choices, rejects):
 // the exact classifier's sequence (progress, invariants, observer, space
 // rule) with the letter from ChooseLetter, RejectCharacter for a rejected
-// mark. choices, when given, gets one entry per component in reading order
+// mark. The observer is told the invariants of the mark's own pixels that
+// the refined reading computed (the same pixels as the window's, computed
+// on the mark's own bitmap). choices, when given, gets one entry per component in reading order
 // (cleared first).
 void ClassifyComponentsRefined(const LetterModel& model, ReadProgress& progress,
                                ComponentFeaturesObserver* observer = nullptr,

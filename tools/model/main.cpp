@@ -27,15 +27,17 @@ const char* const Usage =
     "  drawn and 1 px bolder and thinner, adds each letter's drawings to MODEL\n"
     "  (or to a new model) and prints how well the result reads each face's\n"
     "  held-out drawings and held-out pages.\n"
-    "  --grid: the ink grid's side, 4, 6 (default) or 8; an added model keeps its own\n"
+    "  --grid: the ink grid's side, 4, 6 or 8 (default); an added model keeps its own\n"
     "  --measure: a face only measured, not added (a face outside the model)\n"
     "  --report: the figures as Markdown, between the refined-figures marks of\n"
-    "  FILE when it has them; --pages: keep the held-out pages there\n"
+    "  FILE when it has them, else added at its end; --pages: keep the held-out\n"
+    "  pages there\n"
     "  (--cell and --neighbours, of the earlier model of many drawings, are\n"
     "  accepted and have no effect)\n";
 
-// The held-out figures favour the 6 x 6 grid: see docs/accuracy.md.
-constexpr int DefaultGridSide = 6;
+// The held-out figures favour the 8 x 8 grid, above all with strokes 1 px
+// thinner: see docs/accuracy.md.
+constexpr int DefaultGridSide = 8;
 
 struct Options {
   std::vector<std::string> Fonts;
@@ -139,8 +141,9 @@ std::string PagesTable(const std::vector<std::pair<std::string, std::vector<Page
 constexpr const char* SectionStart = "<!-- refined figures: written by zerdali-model --report -->";
 constexpr const char* SectionEnd = "<!-- end of refined figures -->";
 
-// The figures between the two marks of an existing report, or the whole
-// file when it has no marks (or does not exist).
+// The figures between the two marks of an existing report, or added at
+// its end when it has no marks (a new file when there is none): the other
+// readings' sections of the report are never touched.
 void WriteReportSection(const std::string& path, const std::string& figures) {
   std::string text;
   {
@@ -153,7 +156,7 @@ void WriteReportSection(const std::string& path, const std::string& figures) {
   if (start != std::string::npos && end != std::string::npos) {
     text = text.substr(0, start) + section + text.substr(end + std::string(SectionEnd).size());
   } else {
-    text = section + "\n";
+    text += (text.empty() || text.back() == '\n' ? "" : "\n") + section + "\n";
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -214,7 +217,8 @@ int Run(const Options& options) {
   WriteModelFile(options.Out, model);
   PrintFigures("held-out drawings read", assembled);
 
-  const AssembledModel outside = MeasureFaces(model, DrawFaces(options.Measure, "outside face", options, model.GridSide));
+  const std::vector<FaceDrawings> outsideFaces = DrawFaces(options.Measure, "outside face", options, model.GridSide);
+  const AssembledModel outside = MeasureFaces(model, outsideFaces);
   if (!outside.Figures.empty()) PrintFigures("faces outside the model", outside);
 
   NamedFigures all = assembled.Figures;
@@ -224,6 +228,7 @@ int Run(const Options& options) {
   NamedPages pages;
   std::printf("held-out pages, letters wrong:\n");
   ReadPages(options.Fonts, faces, options, model, pages);
+  ReadPages(options.Measure, outsideFaces, options, model, pages);
   if (!options.Report.empty()) {
     std::string report = "Model: " + std::to_string(model.Faces.size()) + " faces, " + std::to_string(model.GridSide) +
                          " x " + std::to_string(model.GridSide) + " grid, " +

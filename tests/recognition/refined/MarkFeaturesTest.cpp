@@ -51,7 +51,7 @@ TEST(InkGridTest, SharesOfTinyMarks) {
     SCOPED_TRACE(c.name);
     const MarkPixels mark = Mark(c.rows);
     std::vector<float> shares(static_cast<std::size_t>(c.side * c.side), -1.0f);
-    InkGrid(mark.Ink.data(), mark.Width, mark.Height, c.side, shares.data());
+    InkGrid(mark.Ink.data(), mark.Width, mark.Width, mark.Height, c.side, shares.data());
     EXPECT_EQ(shares, c.shares);
   }
 }
