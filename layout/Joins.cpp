@@ -29,7 +29,10 @@ bool Beside(const PageBox& a, const PageBox& b, std::int32_t reach) {
 
 std::int64_t BoxArea(const PageBox& box) { return static_cast<std::int64_t>(box.Width()) * box.Height(); }
 
-double Worth(const MarkScore& score) { return score.Rejected ? -1e300 : score.Score; }
+// The classifier's score, rejected or not: pieces of a broken letter are
+// often rejected each, and a join of some of them on the way to the whole
+// letter may be too.
+double Worth(const MarkScore& score) { return score.Score; }
 
 Glyph Joined(const InkMarks& marks, const Glyph& a, const Glyph& b, const MarkScorer& score) {
   Glyph joined;
