@@ -34,6 +34,7 @@ PAGES = {
     "tight": ("opentype/urw-base35/NimbusSans-Regular.otf", 40, 2000, 2000, 1.12, None),
     "wide": ("truetype/crosextra/Carlito-Regular.ttf", 40, 2000, 2000, 3.0, None),
     "grey-scan": ("opentype/urw-base35/NimbusRoman-Regular.otf", 44, 2000, 2000, 1.5, "grey"),
+    "grey-scan-mild": ("truetype/dejavu/DejaVuSerif.ttf", 44, 2000, 2000, 1.5, "mild"),
     "a4-scan": ("truetype/open-sans/OpenSans-Regular.ttf", 40, 2480, 3508, 1.5, "a4"),
 }
 
@@ -57,9 +58,11 @@ def text_for(name, chars_per_line, lines):
 def scan(source, target, kind):
     if kind == "grey":
         effects = ["-rotate", "1.5", "-blur", "0x0.8", "-attenuate", "0.4", "+noise", "Gaussian", "-quality", "80"]
+    elif kind == "mild":
+        effects = ["-rotate", "-1.0", "-blur", "0x0.5", "-attenuate", "0.2", "+noise", "Gaussian", "-quality", "90"]
     else:
         effects = ["-rotate", "-0.7", "-blur", "0x0.6", "-attenuate", "0.3", "+noise", "Gaussian", "-quality", "85"]
-    subprocess.run(["convert", source, "-background", "white", *effects, "-colorspace", "Gray", target], check=True)
+    subprocess.run(["convert", "-seed", "23", source, "-background", "white", *effects, "-colorspace", "Gray", target], check=True)
 
 
 def main():
