@@ -7,6 +7,9 @@
 
 namespace {
 
+// Glyphs either side (in order of left edges) a glyph is offered to.
+constexpr std::size_t NearestFew = 6;
+
 bool Short(const Glyph& glyph, const LineMeasure& measure) {
   return 4 * glyph.Box.Height() < 3 * measure.LetterHeight;
 }
@@ -58,9 +61,13 @@ void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const Li
     }
     std::size_t best = glyphs.size();
     Glyph bestJoin;
-    for (std::size_t j = 0; j < glyphs.size(); ++j) {
+    // The glyphs are in order of their left edges: what lies beside this one
+    // is among its nearest few, whatever the line holds.
+    const std::size_t from = i > NearestFew ? i - NearestFew : 0;
+    const std::size_t to = std::min(glyphs.size(), i + NearestFew + 1);
+    for (std::size_t j = from; j < to; ++j) {
       if (j == i || !Beside(glyphs[i].Box, glyphs[j].Box, reach)) continue;
-      Glyph join = Joined(marks, glyphs[i], glyphs[j], score);
+      if (speck && Speck(glyphs[j], measure)) continue;
       // A speck must beat the letter it joins. A larger piece is part of a
       // broken letter when it, or its neighbour, reads poorly as a letter of
       // its own and the join beats that by half the spread: an I next to a
@@ -70,6 +77,7 @@ void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const Li
       const bool poor = weaker < measure.MedianScore - 2 * measure.ScoreSpread;
       if (!speck && !poor && !piece) continue;
       const double beat = speck || !poor ? Worth(larger.Score) : weaker + measure.ScoreSpread / 2;
+      Glyph join = Joined(marks, glyphs[i], glyphs[j], score);
       if (Worth(join.Score) <= beat) continue;
       if (best == glyphs.size() || Worth(join.Score) > Worth(bestJoin.Score)) {
         best = j;

@@ -9,8 +9,9 @@
 // JoinBrokenMarks(marks, glyphs, measure, score, joins)
 // glyphs: one line's scored glyphs, left to right. A glyph lower than
 // three quarters of the letter height, or narrower than three fifths of
-// it, is tried joined with each glyph whose columns overlap or lie within
-// a sixth of the letter height of its own. When one of the two is
+// it, is tried joined with each of its six nearest glyphs either side
+// whose columns overlap or lie within a sixth of the letter height of its
+// own (a speck with no other speck). When one of the two is
 // rejected or scores below the page's median by twice the spread, the join
 // must score better than that one by half the spread; otherwise, and
 // always for a speck (under a third of the letter height each way), a
