@@ -2,8 +2,9 @@
 """Pages a user might bring, read by zerdali-read: running capitals in a face
 drawn by ImageMagick (not the model builder's renderer), clean, as a grey
 scan (blurred, grey ink on grey paper, noise) and as a skewed noisy scan
-(turned 2 degrees). Prints the share of letters wrong per face and kind of
-page, for docs/accuracy.md.
+(turned 2 degrees), each with its own fixed noise. Prints the letters wrong
+per face and kind of page, for docs/accuracy.md: a letter read wrong or as
+~ counts, a speck read as ~ does not (the page stage drops specks).
 
 usage: page_trials.py ZERDALI_READ TEMPLATE_DIR MODEL FONT... [-- READER_FLAGS...]
 """
@@ -43,7 +44,7 @@ def letters(text):
 
 
 def wrong(read, truth):
-    read, truth = letters(read), letters(truth)
+    read, truth = letters(read).replace("~", ""), letters(truth)
     if len(read) == len(truth):
         return sum(x != y for x, y in zip(read, truth))
     return edit_distance(read, truth)
@@ -51,7 +52,7 @@ def wrong(read, truth):
 
 def draw(font, text, path, kind, size):
     # Letters kept apart: touching marks are the page stage's, not these pages'.
-    base = ["convert", "-size", "2200x%d" % (LINES * size * 2 + 80), "xc:white", "-font", font,
+    base = ["convert", "-seed", str(size), "-size", "2200x%d" % (LINES * size * 2 + 80), "xc:white", "-font", font,
             "-pointsize", str(size), "-kerning", str(size // 8), "-interline-spacing", str(size // 2),
             "-fill", "black", "-annotate", "+40+%d" % (size + 20), text]
     if kind == "clean":
