@@ -62,6 +62,8 @@ MarkFeatures ComputeMarkFeatures(const MarkPixels& mark, int side, HuFeatures* i
   if (invariants != nullptr) *invariants = phi;
 
   features.Count = FeatureCount(side);
+  features.InkWidth = width;
+  features.InkHeight = height;
   InvariantRoots(phi, features.Values.data());
   features.Values[AspectIndex] = LogAspect(width, height);
   InkGrid(ink, mark.Width, width, height, side, features.Values.data() + GridStart);

@@ -20,6 +20,8 @@ constexpr int FeatureCount(int side) { return GridStart + side * side; }
 
 struct MarkFeatures {
   int Count = 0;  // FeatureCount of the grid side; 0 for a mark without ink
+  int InkWidth = 0;   // the ink's box
+  int InkHeight = 0;
   std::array<float, MaxFeatureCount> Values{};
 };
 

@@ -29,6 +29,7 @@ LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& feature
   const int n = model.Features();
   if (features.Count != n || model.Weight.size() != static_cast<std::size_t>(n)) return reading;
   reading.HasInk = true;
+  reading.Speck = features.InkWidth <= SpeckSide && features.InkHeight <= SpeckSide;
 
   float x[MaxFeatureCount];
   for (int i = 0; i < n; ++i) {
@@ -108,7 +109,7 @@ MarkScore ScoreReading(const LetterReading& reading, int featureCount) {
   }
   const double margin = reading.Score - reading.SecondScore;
   score.Confidence = margin > 0 ? 100.0 * (1.0 - std::exp(-margin / ConfidenceMargin)) : 0.0;
-  score.Rejected = !(reading.SquaredDistance <= RejectDistancePerFeature * featureCount);
+  score.Rejected = reading.Speck || !(reading.SquaredDistance <= RejectDistancePerFeature * featureCount);
   return score;
 }
 

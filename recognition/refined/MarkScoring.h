@@ -24,6 +24,11 @@ inline constexpr double ConfidenceMargin = 35.0;
 // training drawings of a letter reach.
 inline constexpr double RejectDistancePerFeature = 20.0;
 
+// A mark no more than this many pixels wide and high is a speck: the
+// smallest capital the model is trained on stands 13 px high, and a few
+// pixels hold too little shape for the Gaussians to refuse.
+inline constexpr int SpeckSide = 5;
+
 // Score of a mark with no ink (or features of another grid): below every
 // real score.
 inline constexpr double NoInkScore = -1e30;
@@ -35,6 +40,7 @@ struct LetterReading {
   double SecondScore = NoInkScore;  // the same for Second
   double SquaredDistance = 0;       // |Factor (x - Mean)|^2 of Letter
   bool HasInk = false;
+  bool Speck = false;               // no larger than SpeckSide each way
 };
 
 // ReadFeatures(model, features): the best and second letter among the
@@ -42,7 +48,8 @@ struct LetterReading {
 LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& features);
 
 // ScoreReading(reading, featureCount): the page stage's form of a reading:
-// confidence from the margin, Rejected past the reject distance (or no ink).
+// confidence from the margin, Rejected past the reject distance, for a
+// speck, or without ink.
 MarkScore ScoreReading(const LetterReading& reading, int featureCount);
 
 // ScoreMark(model, mark): the features of the mark's own pixels, read.

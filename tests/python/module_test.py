@@ -186,13 +186,17 @@ class ReaderOptionsAndFormats(unittest.TestCase):
 
     def test_refined_reading_as_the_readers(self):
         pages = all_pages()
-        expected = reader_json(READER, TEMPLATES, pages, flags=["--reading", "refined"])
         model = zerdali.Model()
+        # The model by name: the reader in the build folder has no installed one.
+        expected = reader_json(READER, TEMPLATES, pages, flags=["--reading", "refined", "--model", model.path])
+        self.assertEqual(len(expected), len(pages))
         for path, wanted in zip(pages, expected):
             with self.subTest(page=os.path.basename(path)):
                 result = zerdali.read(path, templates=self.templates, reading="refined", model=model)
                 self.assertEqual(wanted.get("reading"), "refined")
                 self.assertEqual(same_as_reader(result, wanted), [])
+                # The refined reading with the installed model is the default.
+                self.assertEqual(zerdali.read(path, templates=self.templates), result)
         with self.assertRaises(zerdali.ReadError):
             zerdali.Model(os.path.join(SOURCE, "samples", "word.bmp"))
 

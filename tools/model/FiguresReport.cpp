@@ -7,7 +7,7 @@ namespace {
 
 std::string Percent(double share) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f %%", 100.0 * share);
+  std::snprintf(text, sizeof text, "%.2f %%", 100.0 * share);
   return text;
 }
 
