@@ -25,6 +25,10 @@ bool Narrow(const Glyph& glyph, const LineMeasure& measure) {
   return 5 * glyph.Box.Width() < 3 * measure.LetterHeight;
 }
 
+bool LetterSized(const Glyph& glyph, const LineMeasure& measure) {
+  return !Short(glyph, measure) && !Narrow(glyph, measure);
+}
+
 // Columns overlapping, or at most reach white columns apart.
 bool Beside(const PageBox& a, const PageBox& b, std::int32_t reach) {
   return a.MinX <= b.MaxX + reach + 1 && b.MinX <= a.MaxX + reach + 1;
@@ -33,8 +37,8 @@ bool Beside(const PageBox& a, const PageBox& b, std::int32_t reach) {
 std::int64_t BoxArea(const PageBox& box) { return static_cast<std::int64_t>(box.Width()) * box.Height(); }
 
 // The classifier's score, rejected or not: pieces of a broken letter are
-// often rejected each, and a join of some of them on the way to the whole
-// letter may be too.
+// often rejected each, and so may a join of two of them be on the way to
+// the whole letter.
 double Worth(const MarkScore& score) { return score.Score; }
 
 Glyph Joined(const InkMarks& marks, const Glyph& a, const Glyph& b, const MarkScorer& score) {
@@ -78,6 +82,11 @@ void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const Li
       if (!speck && !poor && !piece) continue;
       const double beat = speck || !poor ? Worth(larger.Score) : weaker + measure.ScoreSpread / 2;
       Glyph join = Joined(marks, glyphs[i], glyphs[j], score);
+      // A join the classifier rejects may still be two pieces on the way to
+      // a letter, never a letter-sized mark and its neighbour (a digit and
+      // a hyphen).
+      const bool pieces = !LetterSized(glyphs[i], measure) && !LetterSized(glyphs[j], measure);
+      if (join.Score.Rejected && !pieces) continue;
       if (Worth(join.Score) <= beat) continue;
       if (best == glyphs.size() || Worth(join.Score) > Worth(bestJoin.Score)) {
         best = j;

@@ -16,8 +16,10 @@
 // must score better than that one by half the spread; otherwise, and
 // always for a speck (under a third of the letter height each way), a
 // short glyph's join must score better than the larger of the two alone
-// and a narrow one is not joined. The best join is kept and is tried again
-// in turn; each kept join is added to joins.
+// and a narrow one is not joined. Scores are compared rejected or not, but
+// a join the classifier rejects is kept only between two pieces neither
+// of which is letter-sized. The best join is kept and is tried again in
+// turn; each kept join is added to joins.
 void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineMeasure& measure,
                      const MarkScorer& score, std::vector<MarkJoin>& joins);
 
