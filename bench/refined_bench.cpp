@@ -1,6 +1,7 @@
 // The refined read against the exact read of the same full pages in one
-// run: segmentation plus classification, the model loaded once before.
-// After the run, the medians and refined / exact per page.
+// run: segmentation plus classification, the model loaded once before; and
+// the model's load on its own. After the run, the medians and refined /
+// exact per page.
 //
 //   refined_bench [--model FILE]     default: assets/model/faces.zmodel
 #include <benchmark/benchmark.h>
@@ -26,7 +27,7 @@ const std::string Source = ZERDALI_SOURCE_DIR;
 const std::vector<std::pair<std::string, std::string>> FullPages = {
     {"full-page", "samples/full-page.bmp"}, {"dense", "bench/pages/dense.bmp"}};
 
-std::unique_ptr<PointIndex> Model;
+std::unique_ptr<LetterModel> Model;
 
 void LoadPage(const std::string& path) {
   if (!Workspace.WorkImage) LoadTemplatesFrom(Source + "/assets/templates");
@@ -55,6 +56,13 @@ void BM_Refined(benchmark::State& state, std::string path) {
   state.counters["components"] = Workspace.LabelCount - 1;
 }
 
+// What every run of the reader pays before its first page.
+void BM_LoadModel(benchmark::State& state, std::string path) {
+  for (auto _ : state) {
+    const LetterModel model = LoadModelFile(path);
+    benchmark::DoNotOptimize(model.Weight.data());
+  }
+}
 
 }  // namespace
 
@@ -78,7 +86,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   try {
-    Model = std::make_unique<PointIndex>(LoadModelFile(modelPath));
+    Model = std::make_unique<LetterModel>(LoadModelFile(modelPath));
   } catch (const ModelFileError& error) {
     std::fprintf(stderr, "refined_bench: %s\n", error.what());
     return 1;
@@ -87,10 +95,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(("Exact/" + name).c_str(), BM_Exact, path)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Refined/" + name).c_str(), BM_Refined, path)->Unit(benchmark::kMillisecond);
   }
+  benchmark::RegisterBenchmark("LoadModel", BM_LoadModel, modelPath)->Unit(benchmark::kMillisecond);
   CpuMedians collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  std::printf("\nModel: %zu points, k = %u. Median CPU time in ms (one thread, same run)\n",
-              Model->Model().Points.size(), Model->Model().Neighbours);
+  std::printf("\nModel: %zu faces, %d x %d grid, loads in %.3f ms. Median CPU time in ms (one thread, same run)\n",
+              Model->Faces.size(), Model->GridSide, Model->GridSide, collector.Milliseconds("LoadModel"));
   std::printf("%-10s %10s %10s %8s\n", "page", "exact", "refined", "ratio");
   for (const auto& [name, path] : FullPages) {
     const double exact = collector.Milliseconds("Exact/" + name);

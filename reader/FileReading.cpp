@@ -15,6 +15,9 @@
 #include "reader/PageLoad.h"
 #include "reader/PageReading.h"
 #include "reader/ReaderModel.h"
+#include "reader/RefinedJson.h"
+#include "reader/RefinedPageRead.h"
+#include "reader/RefinedScorer.h"
 #include "recognition/refined/RefinedClassifier.h"
 #include "reader/PageReport.h"
 #include "reader/Json.h"
@@ -57,17 +60,51 @@ void Append(FileOutcome& outcome, const FileOutcome& page) {
   outcome.Failed = outcome.Failed || page.Failed;
 }
 
+// The refined reading: the page stage's lines, words and letters.
+FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, const PageFile& pages, int page,
+                               int pageCount, const std::string& name) {
+  FileOutcome outcome;
+  PreparedPage prepared;
+  RefinedPageRead read;
+  try {
+    prepared = pages.Load(page, options.Page);
+    read = ReadLoadedPageRefined(ModelScorer(ReaderModel()));
+  } catch (const std::exception& error) {
+    return FailedOutcome(options, name, ReaderMessage(error.what()));
+  }
+  const std::string report = PageReportText(prepared);
+  if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
+  try {
+    const RefinedPageRead original = InOriginalPixels(read, prepared.Geometry);
+    switch (options.Format) {
+      case OutputFormat::Text:
+        // An empty line ends a page: no text line is empty.
+        outcome.Out = LayoutText(read.Layout, options.OneLine, options.Rejects) + (options.OneLine ? "\n" : read.Layout.Lines.empty() ? "\n" : "\n\n");
+        break;
+      case OutputFormat::Json: outcome.Out = RefinedResultJson(name, original, prepared, options.OneLine, options.Rejects) + "\n"; break;
+      case OutputFormat::Hocr:
+        outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
+                               RefinedPageReading(original, options.Rejects), pageCount > 1 ? page + 1 : 0, report);
+        break;
+    }
+    if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, name, RefinedPageReading(read, options.Rejects));
+  } catch (const std::exception& error) {
+    outcome.Err += name + ": " + ReaderMessage(error.what()) + "\n";
+    outcome.Failed = true;
+  }
+  return outcome;
+}
+
 FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const PageFile& pages, int page,
                         int pageCount, const std::string& file) {
   const std::string name = PageName(file, page, pageCount);
+  if (options.Reading == ReadingKind::Refined) return ReadOnePageRefined(options, index, pages, page, pageCount, name);
   std::vector<HuFeatures> features;
   FileOutcome outcome;
   PreparedPage prepared;
-  std::vector<RefinedChoice> choices;
-  const std::vector<RefinedChoice>* refined = options.Reading == ReadingKind::Refined ? &choices : nullptr;
   try {
     prepared = pages.Load(page, options.Page);
-    features = options.Reading == ReadingKind::Refined ? ReadLoadedPage(&ReaderModel(), &choices) : ReadLoadedPage();
+    features = ReadLoadedPage();
   } catch (const std::exception& error) {
     // Exception carries the program's own message; anything else (out of
     // memory for a huge page, say) is reported the same way.
@@ -77,10 +114,10 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
   if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
   try {
     const bool needsPage = options.Format == OutputFormat::Hocr || !options.AnnotateDirectory.empty();
-    const PageReading read = needsPage ? CollectPageReading(features, refined) : PageReading{};
+    const PageReading read = needsPage ? CollectPageReading(features) : PageReading{};
     switch (options.Format) {
       case OutputFormat::Text: outcome.Out = Workspace.ResultText + "\n"; break;
-      case OutputFormat::Json: outcome.Out = ReadResultJson(name, features, &prepared, refined) + "\n"; break;
+      case OutputFormat::Json: outcome.Out = ReadResultJson(name, features, &prepared) + "\n"; break;
       case OutputFormat::Hocr:
         // In a file of its own, the file's pages are the document's pages.
         outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,

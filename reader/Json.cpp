@@ -91,6 +91,13 @@ std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>&
       std::snprintf(confidence, sizeof confidence, "%.2f", (*refined)[i].Confidence);
       out += (i > 0 ? ",[" : "[") + JsonFloat((*refined)[i].Distance) + "," + confidence + "]";
     }
+    out += "],\"rejected\":[";
+    bool first = true;
+    for (std::size_t i = 0; i < refined->size(); ++i) {
+      if (!(*refined)[i].Rejected) continue;
+      out += (first ? "" : ",") + std::to_string(i);
+      first = false;
+    }
     out += "]";
   }
   out += ",\"text\":" + JsonString(Workspace.ResultText) + "}";

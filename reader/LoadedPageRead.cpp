@@ -41,7 +41,7 @@ bool ReadsBlank(ReadProgress& progress) {
 
 }  // namespace
 
-std::vector<HuFeatures> ReadLoadedPage(const PointIndex* refined, std::vector<RefinedChoice>* choices) {
+std::vector<HuFeatures> ReadLoadedPage(const LetterModel* refined, std::vector<RefinedChoice>* choices, bool rejects) {
   FeatureCollector collector;
   // A page larger than the window's gets label cells of its own size.
   const PageLabelCells labelCells(Workspace.WorkImage ? Workspace.WorkImage->Width() : 0,
@@ -50,7 +50,7 @@ std::vector<HuFeatures> ReadLoadedPage(const PointIndex* refined, std::vector<Re
   if (ReadsBlank(progress)) {
     Workspace.ResultText.clear();
   } else if (refined != nullptr) {
-    ClassifyComponentsRefined(*refined, progress, &collector, choices);
+    ClassifyComponentsRefined(*refined, progress, &collector, choices, rejects);
   } else {
     ClassifyComponents(progress, &collector);
   }

@@ -15,6 +15,7 @@
 // empty text (LabelCount 1, no invariants), where the window stops with
 // "Division by zero". A page over MaxImageSide is read in label cells sized
 // for it (PageLabelCells). Other errors are the stages' own. With refined, the
-// refined reading classifies instead and choices gets its choices.
-std::vector<HuFeatures> ReadLoadedPage(const PointIndex* refined = nullptr,
-                                       std::vector<RefinedChoice>* choices = nullptr);
+// refined reading classifies instead and choices gets its choices; rejects
+// false reads every mark as its nearest letter, never RejectCharacter.
+std::vector<HuFeatures> ReadLoadedPage(const LetterModel* refined = nullptr,
+                                       std::vector<RefinedChoice>* choices = nullptr, bool rejects = true);

@@ -18,7 +18,7 @@
 
 namespace {
 
-std::unique_ptr<PointIndex> Loaded;
+std::unique_ptr<LetterModel> Loaded;
 
 }  // namespace
 
@@ -32,9 +32,9 @@ ModelFileChoice ChooseModelFile(const std::string& option) {
   return {(self.parent_path() / ZERDALI_INSTALLED_MODEL).lexically_normal().string(), "installed"};
 }
 
-void LoadReaderModel(const std::string& path) { Loaded = std::make_unique<PointIndex>(LoadModelFile(path)); }
+void LoadReaderModel(const std::string& path) { Loaded = std::make_unique<LetterModel>(LoadModelFile(path)); }
 
-const PointIndex& ReaderModel() {
+const LetterModel& ReaderModel() {
   if (!Loaded) throw std::logic_error("the refined reading's model is not loaded");
   return *Loaded;
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "recognition/refined/PointIndex.h"
+#include "recognition/refined/LetterModel.h"
 
 // ModelFileChoice: the model file and the rule that chose it.
 struct ModelFileChoice {
@@ -18,9 +18,8 @@ struct ModelFileChoice {
 // the templates.
 ModelFileChoice ChooseModelFile(const std::string& option);
 
-// LoadReaderModel(path): loads and indexes the model for the refined
-// reading; ModelFileError (one line) when the file is refused.
+// LoadReaderModel(path): loads the model for the refined reading; ModelFileError (one line) when the file is refused.
 void LoadReaderModel(const std::string& path);
 
 // ReaderModel(): the loaded model; LoadReaderModel must have succeeded.
-const PointIndex& ReaderModel();
+const LetterModel& ReaderModel();

@@ -33,10 +33,11 @@ const OptionRow OptionRows[] = {
     {"templates", 0, "DIR", "load arial36_0.bmp .. arial36_25.bmp from DIR",
      [](ReaderOptions& o, const char* v) { o.TemplateDirectory = v; return std::string(); }},
     {"reading", 0, "MODE",
-     "exact (default): the nearest of the 26 templates, as the\n"
-     "window reads; refined: the nearest of the model's many\n"
-     "drawings of each letter in common faces, compared on a\n"
-     "log scale (reads far more letters right)",
+     "refined (default): each mark's invariants, its box's\n"
+     "proportions and a 6 x 6 grid of its ink, scored by one\n"
+     "Gaussian per letter of the model's faces; a mark that is no\n"
+     "capital letter reads as ~; exact: the nearest of the 26\n"
+     "templates, as the window reads, bit for bit",
      [](ReaderOptions& o, const char* v) {
        const std::string_view mode = v;
        if (mode == "exact") o.Reading = ReadingKind::Exact;
@@ -51,6 +52,11 @@ const OptionRow OptionRows[] = {
        o.ModelFile = v;
        return o.ModelFile.empty() ? std::string("--model needs a file") : std::string();
      }},
+    {"no-reject", 0, nullptr,
+     "the refined reading reads every mark as its nearest capital\n"
+     "letter, where it would otherwise give ~ for a mark that is\n"
+     "no capital letter (a lower-case letter, a digit, a smudge)",
+     [](ReaderOptions& o, const char*) { o.Rejects = false; return std::string(); }},
     {"json", 0, nullptr,
      "print one JSON object per page and line instead:\n"
      "{\"file\",\"width\",\"height\",\"components\",\"label_count\"\n"
@@ -58,8 +64,9 @@ const OptionRow OptionRows[] = {
      " \"boxes\":[[MinX,MinY,MaxX,MaxY,OrderKey],...] as read,\n"
      " \"features\":[[phi1..phi7],...] per component (floats\n"
      " %.9g), \"text\"}, or {\"file\",\"error\"} for a failed\n"
-     "file; the refined reading adds \"reading\":\"refined\" and\n"
-     "\"letters\":[[distance,confidence],...] before \"text\"",
+     "file; the refined reading adds \"reading\":\"refined\",\n"
+     "\"letters\":[[distance,confidence],...] and \"rejected\":\n"
+     "[index,...] (the components read as ~) before \"text\"",
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Json); }},
     {"hocr", 0, nullptr,
      "print one hOCR (XHTML) document for the whole run: a page\n"
@@ -69,7 +76,8 @@ const OptionRow OptionRows[] = {
      "row; confidence (x_wconf, x_confs) = 100 * 0.001 /\n"
      "(0.001 + d), d the distance to the nearest template; the\n"
      "refined reading says so in a zerdali-reading meta and\n"
-     "gives the model's distance and confidence instead",
+     "gives the model's distance and confidence instead; a mark\n"
+     "that is no capital letter is the letter ~ with confidence 0",
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Hocr); }},
     {"annotate", 0, "DIR",
      "also write DIR/NAME.annotated.bmp per page read (NAME: the\n"
@@ -87,6 +95,11 @@ const OptionRow OptionRows[] = {
        o.OutputDirectory = v;
        return o.OutputDirectory.empty() ? std::string("--output-dir needs a folder") : std::string();
      }},
+    {"one-line", 0, nullptr,
+     "the refined reading's text (and JSON \"text\") as one line\n"
+     "per page, its lines joined by spaces; without it each text\n"
+     "line is a line and an empty line ends each page",
+     [](ReaderOptions& o, const char*) { o.OneLine = true; return std::string(); }},
     {"files-from", 0, "LIST",
      "read the names of the files to read from LIST (\"-\":\n"
      "standard input), one a line, after the FILEs given",

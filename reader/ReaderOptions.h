@@ -8,21 +8,23 @@
 
 enum class OutputFormat { Text, Json, Hocr };
 
-// Exact: the 26 templates, as the window reads. Refined: the model of many
-// drawings per letter.
+// Exact: the 26 templates, as the window reads. Refined: the model of each
+// letter's upright shape (the default).
 enum class ReadingKind { Exact, Refined };
 
 struct ReaderOptions {
   std::string TemplateDirectory;  // --templates; empty: the look-up order decides
   OutputFormat Format = OutputFormat::Text;
-  ReadingKind Reading = ReadingKind::Exact;
+  ReadingKind Reading = ReadingKind::Refined;
   std::string ModelFile;          // --model; empty: the installed model
+  bool Rejects = true;            // false with --no-reject: every mark read as a letter
   std::string AnnotateDirectory;  // --annotate; empty: no pictures
   std::string OutputDirectory;    // --output-dir; empty: everything on stdout
   std::string FilesFrom;          // --files-from; empty: none, "-": standard input
   bool NulSeparated = false;      // -0: the list's names end in NUL, not newline
   int Jobs = 0;                   // -j; 0: one per core
   bool Verbose = false;
+  bool OneLine = false;           // --one-line: the refined text as one line per page
   bool JsonTemplates = false;
   bool Help = false;
   bool Version = false;

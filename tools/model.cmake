@@ -10,9 +10,8 @@ add_library(zerdali_model_builder STATIC
   model/FiguresReport.cpp
   model/HeldOutFigures.cpp
   model/ModelAssembly.cpp
-  model/ModelScale.cpp
   model/PageFigures.cpp
-  model/Thinning.cpp
+  model/StrokeWidth.cpp
 )
 target_link_libraries(zerdali_model_builder PUBLIC zerdali_template_builder zerdali_refined)
 zerdali_warnings(zerdali_model_builder)
@@ -25,7 +24,8 @@ install(TARGETS zerdali-model COMPONENT model)
 
 # Regenerating the committed model is an explicit step (a few minutes):
 #   cmake --build <build> --target zerdali-model-faces
-# It draws exactly the 22 faces below from Debian's font packages, writes
+# It draws exactly the 22 faces below from Debian's font packages (and
+# measures FreeSans and Lato, left out of the model), writes
 # assets/model/faces.zmodel, the refined figures into docs/accuracy.md and
 # the held-out pages of three faces the tests read.
 set(ZERDALI_MODEL_FACES
@@ -41,6 +41,9 @@ set(ZERDALI_MODEL_FACES
   truetype/crosextra/Carlito-Regular.ttf truetype/crosextra/Carlito-Bold.ttf
   truetype/open-sans/OpenSans-Regular.ttf truetype/open-sans/OpenSans-Bold.ttf)
 set(ZERDALI_FONT_ROOT /usr/share/fonts CACHE PATH "where the model faces' font packages install their files")
+# Two faces outside the model, only measured: the report's "faces outside
+# the model".
+set(ZERDALI_OUTSIDE_FACES truetype/freefont/FreeSans.ttf truetype/lato/Lato-Regular.ttf)
 set(model_font_arguments)
 set(model_fonts_found TRUE)
 foreach(face IN LISTS ZERDALI_MODEL_FACES)
@@ -48,6 +51,12 @@ foreach(face IN LISTS ZERDALI_MODEL_FACES)
     set(model_fonts_found FALSE)
   endif()
   list(APPEND model_font_arguments --font ${ZERDALI_FONT_ROOT}/${face})
+endforeach()
+foreach(face IN LISTS ZERDALI_OUTSIDE_FACES)
+  if(NOT EXISTS ${ZERDALI_FONT_ROOT}/${face})
+    set(model_fonts_found FALSE)
+  endif()
+  list(APPEND model_font_arguments --measure ${ZERDALI_FONT_ROOT}/${face})
 endforeach()
 if(model_fonts_found)
   add_custom_target(zerdali-model-faces

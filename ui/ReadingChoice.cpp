@@ -6,7 +6,7 @@
 
 namespace {
 
-std::unique_ptr<PointIndex> Loaded;
+std::unique_ptr<LetterModel> Loaded;
 
 constexpr const char* InstalledModelFromTemplates = "../model/faces.zmodel";
 
@@ -42,11 +42,11 @@ std::string ChooseReading(int argc, char** argv) {
   }
   if (!refined) return "";
   try {
-    Loaded = std::make_unique<PointIndex>(LoadModelFile(model));
+    Loaded = std::make_unique<LetterModel>(LoadModelFile(model));
   } catch (const ModelFileError& error) {
     return error.what();
   }
   return "";
 }
 
-const PointIndex* RefinedReading() { return Loaded.get(); }
+const LetterModel* RefinedReading() { return Loaded.get(); }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "recognition/refined/PointIndex.h"
+#include "recognition/refined/LetterModel.h"
 
 // ChooseReading(argc, argv): "--reading exact|refined" and "--model FILE"
 // (or "--opt=value")
@@ -14,4 +14,4 @@
 std::string ChooseReading(int argc, char** argv);
 
 // RefinedReading(): the loaded model, or null for the exact reading.
-const PointIndex* RefinedReading();
+const LetterModel* RefinedReading();

@@ -137,7 +137,7 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
 void TForm1::Button4Click(TObject* /*Sender*/) {
   {
     FormReadProgress progress(*ProgressBar1, *Canvas);
-    if (const PointIndex* model = RefinedReading()) {
+    if (const LetterModel* model = RefinedReading()) {
       ClassifyComponentsRefined(*model, progress);
     } else {
       ClassifyComponents(progress);

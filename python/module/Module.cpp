@@ -89,6 +89,60 @@ py::dict PreparationDict(const PreparedPage& prepared) {
   return out;
 }
 
+py::tuple BoxOf(const PageBox& box) { return py::make_tuple(box.MinX, box.MinY, box.MaxX, box.MaxY); }
+
+py::list BoxList(const std::vector<PageBox>& boxes) {
+  py::list out;
+  for (const PageBox& box : boxes) out.append(BoxOf(box));
+  return out;
+}
+
+// The refined reading's page stage as the reader's JSON gives it: lines of
+// words, cuts, joins and specks, each with its boxes.
+void AddLayout(const PageLayout& layout, bool rejects, py::dict& out) {
+  py::list lines;
+  for (const TextLine& line : layout.Lines) {
+    py::list words;
+    for (std::size_t from = 0; from < line.Glyphs.size();) {
+      PageBox box;
+      std::string text;
+      std::size_t to = from;
+      do {
+        box = Enclosing(box, line.Glyphs[to].Box);
+        text.push_back(GlyphCharacter(line.Glyphs[to], rejects));
+        ++to;
+      } while (to < line.Glyphs.size() && !line.Glyphs[to].StartsWord);
+      py::dict word;
+      word["box"] = BoxOf(box);
+      word["text"] = text;
+      words.append(word);
+      from = to;
+    }
+    py::dict entry;
+    entry["box"] = BoxOf(line.Box);
+    entry["words"] = words;
+    lines.append(entry);
+  }
+  py::list cuts;
+  for (const MarkCut& cut : layout.Cuts) {
+    py::dict entry;
+    entry["mark"] = BoxOf(cut.Whole);
+    entry["parts"] = BoxList(cut.Parts);
+    cuts.append(entry);
+  }
+  py::list joins;
+  for (const MarkJoin& join : layout.Joins) {
+    py::dict entry;
+    entry["marks"] = BoxList(join.Marks);
+    entry["joined"] = BoxOf(join.Joined);
+    joins.append(entry);
+  }
+  out["lines"] = lines;
+  out["cuts"] = cuts;
+  out["joins"] = joins;
+  out["specks"] = BoxList(layout.Specks);
+}
+
 py::dict ResultDict(const PageResult& result) {
   py::list boxes;
   for (const ComponentBox& box : result.Boxes) boxes.append(BoxTuple(box));
@@ -97,14 +151,16 @@ py::dict ResultDict(const PageResult& result) {
   py::list letters;
   for (const ComponentReading& letter : result.Letters.Components) {
     const ComponentBox& box = letter.Box;
+    // The refined reading's letters carry the classifier's score instead.
+    const double distance = result.Refined ? letter.Score : static_cast<double>(letter.Distance);
     letters.append(py::make_tuple(std::string(1, letter.Letter), py::make_tuple(box.MinX, box.MinY, box.MaxX, box.MaxY),
-                                  static_cast<double>(letter.Distance), letter.Confidence));
+                                  distance, letter.Confidence));
   }
   py::dict out;
   out["pages"] = result.PageCount;
   out["width"] = result.Width;
   out["height"] = result.Height;
-  out["components"] = result.LabelCount - 1;
+  out["components"] = result.Refined ? static_cast<std::int64_t>(result.Layout.MarkCount) : result.LabelCount - 1;
   out["label_count"] = result.LabelCount;
   out["average_width"] = result.AverageWidth;
   out["boxes"] = boxes;
@@ -113,6 +169,7 @@ py::dict ResultDict(const PageResult& result) {
   out["letters"] = letters;
   out["preparation"] = PreparationDict(result.Prepared);
   out["reading"] = result.Refined ? "refined" : "exact";
+  if (result.Refined) AddLayout(result.Layout.Layout, result.Rejects, out);
   return out;
 }
 
@@ -132,37 +189,37 @@ PixelKind KindOf(const py::array& pixels) {
 // A loaded model of the refined reading; read-only once built, so reads
 // share it without copying.
 struct ReadingModel {
-  std::shared_ptr<const PointIndex> Index;
+  std::shared_ptr<const LetterModel> Index;
 };
 
 py::dict ReadPath(const std::string& path, int page, const TemplateSet& templates, const ReadingModel* model,
-                  const py::dict& options) {
+                  const py::dict& options, bool rejects) {
   const PageOptions pageOptions = PageOptionsFrom(options);
-  const PointIndex* index = model ? model->Index.get() : nullptr;
-  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates, index); }));
+  const LetterModel* index = model ? model->Index.get() : nullptr;
+  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates, index, rejects); }));
 }
 
 py::dict ReadBytes(const py::bytes& bytes, int page, const TemplateSet& templates, const ReadingModel* model,
-                   const py::dict& options) {
-  const PointIndex* index = model ? model->Index.get() : nullptr;
+                   const py::dict& options, bool rejects) {
+  const LetterModel* index = model ? model->Index.get() : nullptr;
   const PageOptions pageOptions = PageOptionsFrom(options);
   const std::string_view data(bytes);  // the bytes object outlives the read
   return ResultDict(WithoutGil([&] {
     const auto* first = reinterpret_cast<const std::uint8_t*>(data.data());
-    return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates, index);
+    return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates, index, rejects);
   }));
 }
 
 py::dict ReadPixels(const py::array& pixels, const TemplateSet& templates, const ReadingModel* model,
-                    const py::dict& options) {
-  const PointIndex* index = model ? model->Index.get() : nullptr;
+                    const py::dict& options, bool rejects) {
+  const LetterModel* index = model ? model->Index.get() : nullptr;
   const PageOptions pageOptions = PageOptionsFrom(options);
   const PixelKind kind = KindOf(pixels);
   // A C-ordered copy only when the caller's array is not one already.
   const py::array rows = py::array::ensure(pixels, py::array::c_style);
   const PixelPage page{static_cast<const std::uint8_t*>(rows.data()), static_cast<std::size_t>(rows.shape(0)),
                        static_cast<std::size_t>(rows.shape(1)), kind};
-  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates, index); }));
+  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates, index, rejects); }));
 }
 
 }  // namespace
@@ -193,7 +250,7 @@ PYBIND11_MODULE(_zerdali, module) {
       .def(py::init([](const std::string& path) {
              try {
                const py::gil_scoped_release release;
-               return new ReadingModel{std::make_shared<const PointIndex>(LoadModelFile(path))};
+               return new ReadingModel{std::make_shared<const LetterModel>(LoadModelFile(path))};
              } catch (const std::exception& error) {
                throw ReadFailure(error.what());
              }
@@ -201,9 +258,9 @@ PYBIND11_MODULE(_zerdali, module) {
            py::arg("path"));
 
   module.def("read_path", &ReadPath, py::arg("path"), py::arg("page"), py::arg("templates"), py::arg("model").none(true),
-             py::arg("options"));
+             py::arg("options"), py::arg("rejects") = true);
   module.def("read_bytes", &ReadBytes, py::arg("data"), py::arg("page"), py::arg("templates"),
-             py::arg("model").none(true), py::arg("options"));
+             py::arg("model").none(true), py::arg("options"), py::arg("rejects") = true);
   module.def("read_pixels", &ReadPixels, py::arg("pixels"), py::arg("templates"), py::arg("model").none(true),
-             py::arg("options"));
+             py::arg("options"), py::arg("rejects") = true);
 }

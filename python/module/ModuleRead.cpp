@@ -10,6 +10,7 @@
 #include "python/module/WorkspaceLock.h"
 #include "reader/LoadedPageRead.h"
 #include "reader/PageLoad.h"
+#include "reader/RefinedScorer.h"
 
 namespace {
 
@@ -37,14 +38,35 @@ PageResult CollectResult(std::vector<HuFeatures> features, const std::vector<Ref
   return result;
 }
 
-// The loaded page read as the reader reads it: exactly, or refined with model.
-PageResult ReadLoaded(const PreparedPage& prepared, int pageCount, const PointIndex* model) {
-  std::vector<RefinedChoice> choices;
-  std::vector<HuFeatures> features = ReadLoadedPage(model, model ? &choices : nullptr);
-  return CollectResult(std::move(features), model ? &choices : nullptr, prepared, pageCount);
+// The refined reading: the page stage's letters, in the file's pixels.
+PageResult ReadLoadedRefined(const PreparedPage& prepared, int pageCount, const LetterModel& model, bool rejects) {
+  PageResult result;
+  result.Layout = InOriginalPixels(ReadLoadedPageRefined(ModelScorer(model)), prepared.Geometry);
+  result.Rejects = rejects;
+  result.PageCount = pageCount;
+  result.Width = result.Layout.Width;
+  result.Height = result.Layout.Height;
+  result.Letters = RefinedPageReading(result.Layout, rejects);
+  for (const ComponentReading& letter : result.Letters.Components) {
+    ComponentBox box = letter.Box;
+    box.OrderKey = letter.Line;
+    result.Boxes.push_back(box);
+  }
+  result.Text = LayoutText(result.Layout.Layout, false, rejects);
+  result.Refined = true;
+  result.Prepared = prepared;
+  return result;
 }
 
-PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options, const PointIndex* model) {
+// The loaded page read as the reader reads it: exactly, or refined with model.
+PageResult ReadLoaded(const PreparedPage& prepared, int pageCount, const LetterModel* model, bool rejects) {
+  if (model != nullptr) return ReadLoadedRefined(prepared, pageCount, *model, rejects);
+  std::vector<HuFeatures> features = ReadLoadedPage();
+  return CollectResult(std::move(features), nullptr, prepared, pageCount);
+}
+
+PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options, const LetterModel* model,
+                      bool rejects) {
   const int count = file.PageCount();
   if (page < 0 || page >= count) {
     // Named as Python and the reader name pages: from 1.
@@ -52,7 +74,7 @@ PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options
                             (count == 1 ? " page" : " pages"));
   }
   const PreparedPage prepared = file.Load(page, options);
-  return ReadLoaded(prepared, count, model);
+  return ReadLoaded(prepared, count, model, rejects);
 }
 
 // Under the lock: install the templates, read, and turn a failure into the
@@ -73,20 +95,20 @@ PageResult Locked(const TemplateSet& templates, Read read) {
 }  // namespace
 
 PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates,
-                        const PointIndex* model) {
-  return Locked(templates, [&] { return ReadPageOf(PageFile(path, options.Fit), page, options, model); });
+                        const LetterModel* model, bool rejects) {
+  return Locked(templates, [&] { return ReadPageOf(PageFile(path, options.Fit), page, options, model, rejects); });
 }
 
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, int page, const PageOptions& options,
-                         const TemplateSet& templates, const PointIndex* model) {
-  return Locked(templates, [&] { return ReadPageOf(PageFile(std::move(bytes)), page, options, model); });
+                         const TemplateSet& templates, const LetterModel* model, bool rejects) {
+  return Locked(templates, [&] { return ReadPageOf(PageFile(std::move(bytes)), page, options, model, rejects); });
 }
 
 PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet& templates,
-                         const PointIndex* model) {
+                         const LetterModel* model, bool rejects) {
   return Locked(templates, [&] {
     LoadPixelPage(pixels);
     const PreparedPage prepared = PrepareBmpPage(options);
-    return ReadLoaded(prepared, 1, model);
+    return ReadLoaded(prepared, 1, model, rejects);
   });
 }

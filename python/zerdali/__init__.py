@@ -52,8 +52,8 @@ class Letter(NamedTuple):
 
     char: str
     box: Tuple[int, int, int, int]  # MinX, MinY, MaxX, MaxY, inclusive
-    distance: float  # to the nearest template (refined: drawing), a float32 value
-    confidence: float  # 0..100 from the distance, as the reader's outputs give it
+    distance: float  # to the nearest template, a float32 value; refined: the classifier's score (higher is better)
+    confidence: float  # 0..100, as the reader's outputs give it; 0 for a rejected mark ("~")
 
 
 @dataclass
@@ -65,7 +65,13 @@ class Result:
     values); preparation: what the JSON adds when the page was made black
     and white, turned or scaled before the read (binarize, threshold,
     skew_degrees, turned, scale), empty otherwise; reading: "exact" or
-    "refined", whose letters carry the model's distances and confidences.
+    "refined". The refined reading finds lines, words and letters from the
+    page itself: its text has a line per text line and "~" for a mark that
+    is no capital letter, boxes are the letters' (MinX, MinY, MaxX, MaxY,
+    line), features are empty, label_count and average_width 0, its
+    letters carry the classifier's score and confidence, and lines, cuts,
+    joins and specks give what its page stage found, as zerdali-read
+    --json gives them.
     A failed page
     (zerdali.dask) has text None and its message in error.
     """
@@ -83,6 +89,10 @@ class Result:
     letters: List[Letter] = field(default_factory=list)
     preparation: dict = field(default_factory=dict)
     reading: str = "exact"
+    lines: list = field(default_factory=list)
+    cuts: list = field(default_factory=list)
+    joins: list = field(default_factory=list)
+    specks: list = field(default_factory=list)
     error: Optional[str] = None
 
 
@@ -120,7 +130,7 @@ class Templates:
 
 class Model:
     """The refined reading's model file (the installed one when none is
-    given), loaded and indexed once. A file that is refused raises
+    given), loaded once. A file that is refused raises
     ReadError with the reader's one line."""
 
     def __init__(self, path=None):
@@ -159,7 +169,7 @@ def _default():
         return _default_templates
 
 
-def read(source, templates=None, page=1, reading="exact", model=None, **options):
+def read(source, templates=None, page=1, reading="refined", model=None, reject=True, **options):
     """Reads one page and returns its Result; raises ReadError with the
     program's message when the page cannot be read (the text zerdali-read
     prints after "FILE: ").
@@ -172,10 +182,13 @@ def read(source, templates=None, page=1, reading="exact", model=None, **options)
     page: which page of a multi-page file, counted from 1 as zerdali-read
     names them (FILE[1], FILE[2], ...); Result.pages says how many. A page
     the file does not have raises IndexError.
-    reading: "exact" (the 26 templates, as the window reads) or "refined"
-    (the nearest of a model's many drawings per letter).
+    reading: "refined" (the default: one Gaussian per letter of each mark's
+    upright shape, marks found and laid out in lines and words by the page
+    stage) or "exact" (the 26 templates, bit for bit as the window reads).
     model: for the refined reading, a Model, its file, or None for the one
     that comes with the program.
+    reject: True (the default) reads a mark that is no capital letter as
+    "~"; False reads every mark as its nearest capital letter.
     options, the reader's page options by name, with its defaults:
     binarize="auto" ("none", "otsu", "sauvola" or a grey level 1..255);
     invert=False (light ink on a dark page); deskew="auto" ("off"; or
@@ -194,12 +207,12 @@ def read(source, templates=None, page=1, reading="exact", model=None, **options)
         raise TypeError("zerdali.read: templates is a zerdali.Templates, not %s" % type(templates).__name__)
     if isinstance(source, (str, os.PathLike)):
         name = os.fsdecode(os.fspath(source))
-        return _result(name, page, _read_path(name, page - 1, templates._set, refined, options))
+        return _result(name, page, _read_path(name, page - 1, templates._set, refined, options, bool(reject)))
     if isinstance(source, (bytes, bytearray, memoryview)):
-        return _result(None, page, _read_bytes(bytes(source), page - 1, templates._set, refined, options))
+        return _result(None, page, _read_bytes(bytes(source), page - 1, templates._set, refined, options, bool(reject)))
     if page != 1:
         raise IndexError("zerdali.read: a pixel array has one page, not page %d" % page)
-    return _result(None, page, _read_pixels(source, templates._set, refined, options))
+    return _result(None, page, _read_pixels(source, templates._set, refined, options, bool(reject)))
 
 
 def _result(file, page, fields):

@@ -1,27 +1,35 @@
 #include "recognition/refined/ModelFile.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 #include "recognition/refined/Crc32.h"
+#include "recognition/refined/ModelFactors.h"
 
 namespace {
 
 constexpr char Magic[8] = {'Z', 'R', 'D', 'M', 'O', 'D', 'E', 'L'};
 constexpr std::size_t ChecksumOffset = 12;
-constexpr std::size_t HeaderSize = 60;
-constexpr std::size_t PointSize = 7 * 4 + 1;
+constexpr std::size_t HeaderSize = 28;
 constexpr std::uint32_t MaxFaceNameLength = 1024;
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
-void PutFloat(std::vector<std::uint8_t>& out, float value) {
-  std::uint32_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  PutU32(out, bits);
+void PutU64(std::vector<std::uint8_t>& out, std::uint64_t value) {
+  for (int shift = 0; shift < 64; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+void PutFloats(std::vector<std::uint8_t>& out, const std::vector<float>& values) {
+  for (float value : values) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    PutU32(out, bits);
+  }
 }
 
 // Reads forward through the bytes; running out is the file's truncation.
@@ -29,28 +37,42 @@ class Reader {
  public:
   Reader(const std::vector<std::uint8_t>& bytes, const std::string& name) : bytes_(bytes), name_(name) {}
 
-  std::uint32_t U32() {
-    Need(4);
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(bytes_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
-    at_ += 4;
+  std::uint64_t Unsigned(int size) {
+    Need(static_cast<std::size_t>(size));
+    std::uint64_t value = 0;
+    for (int i = 0; i < size; ++i) value |= static_cast<std::uint64_t>(bytes_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
+    at_ += static_cast<std::size_t>(size);
     return value;
   }
-  std::uint16_t U16() {
-    Need(2);
-    const auto value = static_cast<std::uint16_t>(bytes_[at_] | (bytes_[at_ + 1] << 8));
-    at_ += 2;
-    return value;
-  }
-  float Float() {
-    const std::uint32_t bits = U32();
-    float value = 0;
+  std::uint32_t U32() { return static_cast<std::uint32_t>(Unsigned(4)); }
+  std::int64_t I64() {
+    const std::uint64_t bits = Unsigned(8);
+    std::int64_t value = 0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
   }
-  std::uint8_t Byte() {
-    Need(1);
-    return bytes_[at_++];
+  std::vector<float> Floats(std::size_t count) {
+    Need(count * 4);
+    std::vector<float> values(count);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(values.data(), bytes_.data() + at_, count * 4);
+      at_ += count * 4;
+    } else {
+      for (float& value : values) {
+        const std::uint32_t bits = U32();
+        std::memcpy(&value, &bits, sizeof value);
+      }
+    }
+    return values;
+  }
+  void Int64s(std::vector<std::int64_t>& values) {
+    Need(values.size() * 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(values.data(), bytes_.data() + at_, values.size() * 8);
+      at_ += values.size() * 8;
+    } else {
+      for (std::int64_t& value : values) value = I64();
+    }
   }
   std::string Text(std::size_t length) {
     Need(length);
@@ -69,37 +91,65 @@ class Reader {
   std::size_t at_ = 0;
 };
 
+// Bytes after the face names of a model of n features: each letter's
+// count, sums and scatter, the weights, each letter's Gaussian, the shared
+// factor and the whitened means.
+std::size_t BodySize(int n) {
+  const std::size_t d = static_cast<std::size_t>(n), t = static_cast<std::size_t>(TriangleSize(n));
+  return LetterCount * 8 * (1 + d + t) + 4 * d + LetterCount * 4 * (1 + d + t) + 4 * t + LetterCount * 4 * d;
+}
+
 [[noreturn]] void Damaged(const std::string& name, const std::string& what) {
   throw ModelFileError(name + " is damaged: " + what);
 }
 
+void RequireFinite(const std::vector<float>& values, const std::string& name) {
+  for (float value : values) {
+    if (!std::isfinite(value)) Damaged(name, "a factor that is not a finite number");
+  }
+}
+
+// A triangular factor's diagonal: positive, or the factor whitens nothing.
+void RequirePositiveDiagonal(const std::vector<float>& factor, int n, const std::string& name) {
+  for (int i = 0; i < n; ++i) {
+    if (!(factor[static_cast<std::size_t>(TriangleSize(i) + i)] > 0.0f)) Damaged(name, "a factor with a diagonal that is not positive");
+  }
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> SerializeModel(const RefinedModel& model) {
+std::vector<std::uint8_t> SerializeModel(const LetterModel& model) {
   std::vector<std::uint8_t> out(Magic, Magic + sizeof Magic);
   PutU32(out, ModelFileVersion);
   PutU32(out, 0);  // the checksum, filled in last
-  PutU32(out, model.Neighbours);
-  PutFloat(out, model.HalfConfidenceDistance);
-  for (float s : model.Scale) PutFloat(out, s);
+  PutU32(out, static_cast<std::uint32_t>(model.GridSide));
+  PutU32(out, static_cast<std::uint32_t>(model.Features()));
   PutU32(out, static_cast<std::uint32_t>(model.Faces.size()));
-  PutU32(out, static_cast<std::uint32_t>(model.Points.size()));
   for (const std::string& face : model.Faces) {
     const std::size_t length = face.size() < MaxFaceNameLength ? face.size() : MaxFaceNameLength;
     out.push_back(static_cast<std::uint8_t>(length));
     out.push_back(static_cast<std::uint8_t>(length >> 8));
     out.insert(out.end(), face.begin(), face.begin() + static_cast<std::ptrdiff_t>(length));
   }
-  for (const StoredPoint& point : model.Points) {
-    for (float phi : point.Phi) PutFloat(out, phi);
-    out.push_back(point.Letter);
+  for (const LetterSums& sums : model.Sums) {
+    PutU64(out, sums.Count);
+    for (std::int64_t value : sums.Sum) PutU64(out, static_cast<std::uint64_t>(value));
+    for (std::int64_t value : sums.Scatter) PutU64(out, static_cast<std::uint64_t>(value));
   }
+  PutFloats(out, model.Weight);
+  for (const LetterGaussian& letter : model.Letters) {
+    PutFloats(out, {letter.Constant});
+    PutFloats(out, letter.Mean);
+    PutFloats(out, letter.Factor);
+  }
+  PutFloats(out, model.SharedFactor);
+  for (const std::vector<float>& mean : model.SharedMeans) PutFloats(out, mean);
   const std::uint32_t checksum = Crc32(out.data() + ChecksumOffset + 4, out.size() - ChecksumOffset - 4);
   for (std::size_t i = 0; i < 4; ++i) out[ChecksumOffset + i] = static_cast<std::uint8_t>(checksum >> (8 * i));
   return out;
 }
 
-RefinedModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+LetterModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::string& name) {
   if (bytes.size() < sizeof Magic || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0) {
     throw ModelFileError(name + " is not a model file");
   }
@@ -112,45 +162,58 @@ RefinedModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::strin
   }
   reader.Need(HeaderSize - sizeof Magic - 4);
   const std::uint32_t checksum = reader.U32();
-
-  RefinedModel model;
-  model.Neighbours = reader.U32();
-  model.HalfConfidenceDistance = reader.Float();
-  for (float& s : model.Scale) s = reader.Float();
+  const std::uint32_t side = reader.U32();
+  const std::uint32_t features = reader.U32();
   const std::uint32_t faceCount = reader.U32();
-  const std::uint32_t pointCount = reader.U32();
   // Each face takes at least its two length bytes: a count the file cannot
-  // hold is truncation, found before anything is reserved.
+  // hold is truncation, found before anything is read.
   reader.Need(static_cast<std::size_t>(faceCount) * 2);
-  for (std::uint32_t f = 0; f < faceCount; ++f) model.Faces.push_back(reader.Text(reader.U16()));
-  reader.Need(static_cast<std::size_t>(pointCount) * PointSize);
-
+  std::vector<std::string> faces;
+  for (std::uint32_t f = 0; f < faceCount; ++f) faces.push_back(reader.Text(reader.Unsigned(2)));
+  const bool sideFits = side >= 1 && side <= static_cast<std::uint32_t>(MaxGridSide);
+  if (sideFits) reader.Need(BodySize(FeatureCount(static_cast<int>(side))));
   if (Crc32(bytes.data() + ChecksumOffset + 4, bytes.size() - ChecksumOffset - 4) != checksum) {
     throw ModelFileError(name + " fails its checksum");
   }
-
-  model.Points.resize(pointCount);
-  for (StoredPoint& point : model.Points) {
-    for (float& phi : point.Phi) {
-      phi = reader.Float();
-      if (!std::isfinite(phi)) Damaged(name, "an invariant is not a finite number");
-    }
-    point.Letter = reader.Byte();
-    if (point.Letter > 25) Damaged(name, "a letter beyond Z");
+  if (!sideFits) Damaged(name, "a grid side outside 1..8");
+  LetterModel model = EmptyModel(static_cast<int>(side));
+  const int n = model.Features();
+  if (features != static_cast<std::uint32_t>(n)) Damaged(name, "a feature count that does not fit its grid");
+  model.Faces = std::move(faces);
+  for (LetterSums& sums : model.Sums) {
+    reader.Need(8 * (1 + sums.Sum.size() + sums.Scatter.size()));
+    sums.Count = reader.Unsigned(8);
+    if (sums.Count < 2 || sums.Count > MaxLetterDrawings) Damaged(name, "a letter's drawing count outside 2..2^24");
+    reader.Int64s(sums.Sum);
+    reader.Int64s(sums.Scatter);
   }
-  if (reader.Left() != 0) Damaged(name, "bytes after the last point");
-  if (pointCount == 0) Damaged(name, "no points");
-  if (model.Neighbours < 1 || model.Neighbours > MaxNeighbours) Damaged(name, "a neighbour count outside 1..8");
-  for (float s : model.Scale) {
-    if (!(s > 0.0f) || !std::isfinite(s)) Damaged(name, "a scale that is not a positive number");
+  model.Weight = reader.Floats(static_cast<std::size_t>(n));
+  RequireFinite(model.Weight, name);
+  for (float weight : model.Weight) {
+    if (!(weight > 0.0f)) Damaged(name, "a feature weight that is not positive");
   }
-  if (!(model.HalfConfidenceDistance > 0.0f) || !std::isfinite(model.HalfConfidenceDistance)) {
-    Damaged(name, "a confidence scale that is not a positive number");
+  for (LetterGaussian& letter : model.Letters) {
+    letter.Constant = reader.Floats(1)[0];
+    letter.Mean = reader.Floats(static_cast<std::size_t>(n));
+    letter.Factor = reader.Floats(static_cast<std::size_t>(TriangleSize(n)));
+    RequireFinite({letter.Constant}, name);
+    RequireFinite(letter.Mean, name);
+    RequireFinite(letter.Factor, name);
+    RequirePositiveDiagonal(letter.Factor, n, name);
   }
+  model.SharedFactor = reader.Floats(static_cast<std::size_t>(TriangleSize(n)));
+  RequireFinite(model.SharedFactor, name);
+  RequirePositiveDiagonal(model.SharedFactor, n, name);
+  for (std::vector<float>& mean : model.SharedMeans) {
+    mean = reader.Floats(static_cast<std::size_t>(n));
+    RequireFinite(mean, name);
+  }
+  if (reader.Left() != 0) Damaged(name, "bytes after the last factor");
+  DeriveShortlist(model);
   return model;
 }
 
-RefinedModel LoadModelFile(const std::string& path) {
+LetterModel LoadModelFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) throw ModelFileError("Cannot open model file " + path);
   // One read of the size the file has now: nothing is allocated beyond it.
@@ -163,7 +226,7 @@ RefinedModel LoadModelFile(const std::string& path) {
   return ParseModel(bytes, "Model file " + path);
 }
 
-void WriteModelFile(const std::string& path, const RefinedModel& model) {
+void WriteModelFile(const std::string& path, const LetterModel& model) {
   const std::vector<std::uint8_t> bytes = SerializeModel(model);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -1,6 +1,7 @@
-// The model file: a fixed header (magic, version, checksum, settings, the
-// seven scales, counts), the face names, then the points as little-endian
-// floats and a letter byte each. The checksum covers everything after it.
+// The model file: a fixed header (magic, version, checksum, grid side,
+// feature count, face count), the face names, each letter's sums, then the
+// derived factors, all little-endian. The checksum covers everything after
+// it.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "recognition/refined/RefinedModel.h"
+#include "recognition/refined/LetterModel.h"
 
-inline constexpr std::uint32_t ModelFileVersion = 1;
+// Version 1 held many drawings per letter; version 2 holds each letter's
+// sums and Gaussian.
+inline constexpr std::uint32_t ModelFileVersion = 2;
 
 // Every refusal of a model file; what() is one line naming the file.
 class ModelFileError : public std::runtime_error {
@@ -19,20 +22,20 @@ class ModelFileError : public std::runtime_error {
 };
 
 // SerializeModel(model): the file's bytes; equal models give equal bytes.
-std::vector<std::uint8_t> SerializeModel(const RefinedModel& model);
+std::vector<std::uint8_t> SerializeModel(const LetterModel& model);
 
 // ParseModel(bytes, name): the model, or ModelFileError with name in it:
 //   "<name> is not a model file"                     wrong magic
-//   "<name> is a model file of version N; this program reads version 1"
+//   "<name> is a model file of version N; this program reads version 2"
 //   "<name> is truncated"                             shorter than it declares
 //   "<name> fails its checksum"                       bytes changed
 //   "<name> is damaged: ..."                          checksum fine, contents impossible
 // Reads no byte past the buffer and allocates no more than the bytes fill.
-RefinedModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::string& name);
+LetterModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::string& name);
 
 // LoadModelFile(path): the file read whole, then ParseModel;
 // "Cannot open model file <path>" when it cannot be read.
-RefinedModel LoadModelFile(const std::string& path);
+LetterModel LoadModelFile(const std::string& path);
 
 // WriteModelFile(path, model): ModelFileError when it cannot be written.
-void WriteModelFile(const std::string& path, const RefinedModel& model);
+void WriteModelFile(const std::string& path, const LetterModel& model);

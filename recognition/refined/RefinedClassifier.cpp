@@ -1,56 +1,52 @@
 #include "recognition/refined/RefinedClassifier.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "core/ExtendedMath.h"
 #include "core/Workspace.h"
+#include "recognition/refined/MarkFeatures.h"
+#include "recognition/refined/MarkScoring.h"
 
 namespace {
 
-// Keeps an exact match from taking an infinite weight.
-constexpr Extended DistanceHair = 1e-6L;
+constexpr std::uint32_t White = 0x00FFFFFFu;
 
 }  // namespace
 
-RefinedChoice ChooseLetter(const PointIndex& index, const HuFeatures& features) {
-  return ChooseLetter(index, features, static_cast<int>(index.Model().Neighbours));
+void ComponentPixels(std::int32_t k, MarkPixels& mark) {
+  const ComponentBox& box = Workspace.BoxTable[static_cast<std::size_t>(k)];
+  const TBitmap& image = *Workspace.WorkImage;
+  mark.Width = std::max(0, box.MaxX - box.MinX + 1);
+  mark.Height = std::max(0, box.MaxY - box.MinY + 1);
+  mark.Ink.resize(static_cast<std::size_t>(mark.Width) * static_cast<std::size_t>(mark.Height));
+  std::uint8_t* at = mark.Ink.data();
+  for (int y = box.MinY; y <= box.MaxY && mark.Width > 0; ++y) {
+    const std::uint32_t* row = image.Row(y) + box.MinX;
+    for (int x = 0; x < mark.Width; ++x) *at++ = row[x] != White;
+  }
 }
 
-RefinedChoice ChooseLetter(const PointIndex& index, const HuFeatures& features, int k) {
-  const RefinedModel& model = index.Model();
-  const ScaledPoint query = ScalePoint(features, model.Scale);
-  Neighbour neighbours[MaxNeighbours];
-  const int count = index.Nearest(query, k, neighbours);
+namespace {
 
+RefinedChoice ChooseFromFeatures(const LetterModel& model, const MarkFeatures& features, bool rejects) {
+  const LetterReading reading = ReadFeatures(model, features);
+  const MarkScore score = ScoreReading(reading, model.Features());
   RefinedChoice choice;
-  if (count == 1) {
-    choice.Letter = neighbours[0].Letter;
-  } else {
-    Extended weight[26] = {};
-    for (int i = 0; i < count; ++i) weight[neighbours[i].Letter] += 1.0L / (neighbours[i].Distance + DistanceHair);
-    int heaviest = 0;
-    for (int letter = 1; letter < 26; ++letter) {
-      if (weight[letter] > weight[heaviest]) heaviest = letter;
-    }
-    choice.Letter = static_cast<std::uint8_t>(heaviest);
-  }
-  for (int i = 0; i < count; ++i) {
-    if (neighbours[i].Letter == choice.Letter) {
-      choice.Distance = neighbours[i].Distance;
-      break;
-    }
-  }
-  choice.Confidence = RefinedConfidence(choice.Distance, model.HalfConfidenceDistance);
+  choice.Letter = score.Letter;
+  choice.Rejected = rejects && score.Rejected;
+  choice.Confidence = choice.Rejected ? 0.0 : score.Confidence;
+  choice.Distance = static_cast<float>(std::sqrt(reading.SquaredDistance / model.Features()));
   return choice;
 }
 
-double RefinedConfidence(float distance, float half) {
-  if (!(distance >= 0.0f)) return 0.0;
-  return 100.0 * half / (static_cast<double>(half) + distance);
+}  // namespace
+
+RefinedChoice ChooseLetter(const LetterModel& model, const MarkPixels& mark, bool rejects) {
+  return ChooseFromFeatures(model, ComputeMarkFeatures(mark, model.GridSide), rejects);
 }
 
-void ClassifyComponentsRefined(const PointIndex& index, ReadProgress& progress, ComponentFeaturesObserver* observer,
-                               std::vector<RefinedChoice>* choices) {
+void ClassifyComponentsRefined(const LetterModel& model, ReadProgress& progress, ComponentFeaturesObserver* observer,
+                               std::vector<RefinedChoice>* choices, bool rejects) {
   const std::int32_t last = Workspace.LabelCount - 1;
   progress.SetMin(1);
   progress.SetMax(last);
@@ -61,13 +57,16 @@ void ClassifyComponentsRefined(const PointIndex& index, ReadProgress& progress, 
   text.reserve(2 * static_cast<std::size_t>(last));
   if (choices != nullptr) choices->clear();
 
+  MarkPixels mark;
   for (std::int32_t k = 1; k <= last; ++k) {
-    ComputeComponentFeatures(k);
-    if (observer != nullptr) observer->ComponentFeaturesComputed(k, Workspace.CurrentFeatures);
+    ComponentPixels(k, mark);
+    HuFeatures& invariants = Workspace.CurrentFeatures;
+    const MarkFeatures features = ComputeMarkFeatures(mark, model.GridSide, &invariants);
+    if (observer != nullptr) observer->ComponentFeaturesComputed(k, invariants);
     progress.SetPosition(k);
     if (k >= 2 && SpaceBefore(k)) text.push_back(' ');
-    const RefinedChoice choice = ChooseLetter(index, Workspace.CurrentFeatures);
+    const RefinedChoice choice = ChooseFromFeatures(model, features, rejects);
     if (choices != nullptr) choices->push_back(choice);
-    text.push_back(static_cast<char>('A' + choice.Letter));
+    text.push_back(choice.Rejected ? RejectCharacter : static_cast<char>('A' + choice.Letter));
   }
 }

@@ -1,6 +1,6 @@
-// The refined reading's last stage: each component's invariants against
-// the model's stored drawings on the scaled log coordinates, the letter of
-// the nearest (or of the distance-weighted vote of the k nearest).
+// The refined reading over the window's components: each component's
+// pixels scored by the model (ScoreMark, the page stage's route too), the
+// exact classifier's sequence and space rule around it.
 #pragma once
 
 #include <cstdint>
@@ -8,29 +8,35 @@
 
 #include "core/ReadProgress.h"
 #include "recognition/Recognition.h"
-#include "recognition/refined/PointIndex.h"
+#include "recognition/refined/LetterModel.h"
+#include "recognition/refined/MarkScore.h"
+
+// What the text holds for a mark that is no capital letter.
+inline constexpr char RejectCharacter = '~';
 
 struct RefinedChoice {
-  std::uint8_t Letter = 0;  // 0 = 'A'
-  float Distance = 0;       // to the nearest stored drawing of that letter among the neighbours
-  double Confidence = 0;    // 0..100 from the distance, 50 at the model's half-confidence distance
+  std::uint8_t Letter = 0;  // 0 = 'A'; the nearest letter, even when rejected
+  float Distance = 0;       // root mean square per feature to that letter's Gaussian
+  double Confidence = 0;    // 0..100 from the margin to the second letter; 0 when rejected
+  bool Rejected = false;    // no capital letter (only when rejects are on)
 };
 
-// ChooseLetter(index, features): the model's k nearest drawings vote with
-// weight 1/(distance + a hair); the heaviest letter wins, ties to the lower
-// letter. With k = 1 that is the nearest drawing's letter. The second form
-// takes k from the caller (how the builder compares k on held-out data).
-RefinedChoice ChooseLetter(const PointIndex& index, const HuFeatures& features);
-RefinedChoice ChooseLetter(const PointIndex& index, const HuFeatures& features, int neighbours);
+// ComponentPixels(k, mark): the ink of BoxTable[k]'s box of WorkImage
+// (every position not exactly white, as the window's invariants see it)
+// into mark, whose storage is reused.
+void ComponentPixels(std::int32_t k, MarkPixels& mark);
 
-// RefinedConfidence(distance, half): 100 * half / (half + distance); 0 for
-// a negative or non-number distance.
-double RefinedConfidence(float distance, float half);
+// ChooseLetter(model, mark, rejects): ScoreMark's letter and confidence,
+// the distance to that letter, Rejected only when rejects is true.
+RefinedChoice ChooseLetter(const LetterModel& model, const MarkPixels& mark, bool rejects = true);
 
-// ClassifyComponentsRefined(index, progress, observer, choices): the exact
-// classifier's sequence (progress, invariants, observer, space rule) with
-// the letter from ChooseLetter. choices, when given, gets one entry per
-// component in reading order (cleared first).
-void ClassifyComponentsRefined(const PointIndex& index, ReadProgress& progress,
+// ClassifyComponentsRefined(model, progress, observer, choices, rejects):
+// the exact classifier's sequence (progress, invariants, observer, space
+// rule) with the letter from ChooseLetter, RejectCharacter for a rejected
+// mark. The observer is told the invariants of the mark's own pixels that
+// the refined reading computed (the same pixels as the window's, computed
+// on the mark's own bitmap). choices, when given, gets one entry per component in reading order
+// (cleared first).
+void ClassifyComponentsRefined(const LetterModel& model, ReadProgress& progress,
                                ComponentFeaturesObserver* observer = nullptr,
-                               std::vector<RefinedChoice>* choices = nullptr);
+                               std::vector<RefinedChoice>* choices = nullptr, bool rejects = true);

@@ -1,79 +1,80 @@
 // The model builder on a small family: the same face gives the same model
-// file byte for byte, whatever the number of threads, and what it writes
-// reads back and reads its own training drawings.
+// file byte for byte whatever the number of threads, a face added later
+// gives the same file as a first build that had it, and the model reads
+// its faces' held-out drawings.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "recognition/refined/ModelFile.h"
-#include "recognition/refined/RefinedClassifier.h"
 #include "tools/model/FaceRenderings.h"
+#include "tools/model/HeldOutFigures.h"
 #include "tools/model/ModelAssembly.h"
+#include "tools/model/StrokeWidth.h"
 
 namespace {
 
 const std::string Font = ZERDALI_BUILDER_FONT;
+const std::string BoldFont = ZERDALI_BUILDER_BOLD_FONT;
 
-// Two training sizes and one held-out size: seconds, not minutes.
+// Three training sizes and one held-out size: seconds, not minutes.
 FamilyConfig SmallFamily() {
   FamilyConfig family;
-  family.Sizes = {24, 28, 40};
-  family.HeldOutSizes = {28};
+  family.Sizes = {24, 36, 40, 48};
+  family.HeldOutSizes = {36};
   return family;
 }
 
-std::vector<std::uint8_t> BuildBytes(int threads) {
-  const FaceDrawings face = DrawFace(Font, 0, SmallFamily(), threads, nullptr);
-  RefinedModel base;
-  base.Faces = {face.Name};
-  std::vector<StoredPoint> points;
-  for (const LabelledInvariants& drawing : face.Training) points.push_back(drawing.Point);
-  return SerializeModel(AssembleModel(base, points, {face}, 0.05f, 0, false).Model);
-}
+FaceDrawings Draw(const std::string& font, int threads) { return DrawFace(font, 0, SmallFamily(), 6, threads, nullptr); }
 
 TEST(ModelBuilderTest, SameFaceSameBytesOnAnyThreadCount) {
   if (Font.empty()) GTEST_SKIP() << "the builder's font is not installed";
-  const std::vector<std::uint8_t> one = BuildBytes(1);
-  EXPECT_EQ(one, BuildBytes(1));
-  EXPECT_EQ(one, BuildBytes(3));
-
-  const RefinedModel model = ParseModel(one, "built");
+  const FaceDrawings one = Draw(Font, 1);
+  const std::vector<std::uint8_t> bytes = SerializeModel(AssembleModel(EmptyModel(6), {one}).Model);
+  EXPECT_EQ(bytes, SerializeModel(AssembleModel(EmptyModel(6), {Draw(Font, 3)}).Model));
+  const LetterModel model = ParseModel(bytes, "built");
   EXPECT_EQ(model.Faces, std::vector<std::string>{"Liberation Sans"});
-  // Thinning keeps at least one drawing per letter, and every kept drawing
-  // reads as its own letter.
-  const PointIndex index(model);
-  int wrong = 0;
-  for (const StoredPoint& point : model.Points) {
-    HuFeatures features{};
-    std::copy(point.Phi.begin(), point.Phi.end(), features.begin() + 1);
-    wrong += ChooseLetter(index, features, 1).Letter != point.Letter;
+  // Drawn as they are, bolder and thinner.
+  EXPECT_GT(one.TrainingCount, 2u * 26u * static_cast<unsigned>(ModelTrainingRequests(SmallFamily()).size() / 3 / 26));
+}
+
+TEST(ModelBuilderTest, AFaceAddedLaterGivesTheSameFileAsAFirstBuildWithIt) {
+  if (Font.empty() || BoldFont.empty()) GTEST_SKIP() << "the builder's fonts are not installed";
+  const FaceDrawings regular = Draw(Font, 2);
+  const FaceDrawings bold = Draw(BoldFont, 2);
+  const LetterModel both = AssembleModel(EmptyModel(6), {regular, bold}).Model;
+  const LetterModel first = ParseModel(SerializeModel(AssembleModel(EmptyModel(6), {regular}).Model), "first");
+  const AssembledModel added = AssembleModel(first, {bold});
+  EXPECT_EQ(SerializeModel(added.Model), SerializeModel(both));
+
+  // Both faces' held-out drawings, as drawn, read right.
+  for (const auto& [name, figures] : AssembleModel(EmptyModel(6), {regular, bold}).Figures) {
+    SCOPED_TRACE(name);
+    EXPECT_GE(figures.Overall.Balanced(), 0.99);
   }
-  EXPECT_EQ(wrong, 0);
 }
 
-TEST(ModelBuilderTest, AddingAFaceKeepsEveryDrawingOfTheModel) {
-  if (Font.empty()) GTEST_SKIP() << "the builder's font is not installed";
-  const RefinedModel base = ParseModel(BuildBytes(1), "base");
-  FamilyConfig other = SmallFamily();
-  other.Sizes = {32, 28};  // another size: new drawings
-  const FaceDrawings face = DrawFace(Font, 0, other, 1, nullptr);
-  std::vector<StoredPoint> points = base.Points;
-  for (const LabelledInvariants& drawing : face.Training) points.push_back(drawing.Point);
-  const RefinedModel added = AssembleModel(base, points, {face}, 0.05f, 0, true).Model;
-  ASSERT_GT(added.Points.size(), base.Points.size());
-  EXPECT_TRUE(std::equal(base.Points.begin(), base.Points.end(), added.Points.begin()));
-  EXPECT_EQ(added.Scale, base.Scale);
-  EXPECT_EQ(added.Neighbours, base.Neighbours);
-}
-
-TEST(ModelBuilderTest, TrainingTakesFourPhasesAndNoHeldOutSize) {
-  const FamilyConfig family = SmallFamily();
-  for (const RenderRequest& request : ModelTrainingRequests(family)) {
-    EXPECT_NE(request.PixelsPerEm, 28);
+TEST(ModelBuilderTest, TrainingTakesFourPhasesThreeWeightsAndNoHeldOutSize) {
+  int bolder = 0, thinner = 0;
+  for (const RenderRequest& request : ModelTrainingRequests(SmallFamily())) {
+    EXPECT_NE(request.PixelsPerEm, 36);
     EXPECT_EQ(request.PhaseX8, request.PhaseY8);
     EXPECT_EQ(request.PhaseX8 % 2, 0);
+    bolder += request.Embolden64 == StrokeStep64;
+    thinner += request.Embolden64 == -StrokeStep64;
   }
+  EXPECT_GT(bolder, 0);
+  EXPECT_EQ(bolder, thinner);
+}
+
+TEST(StrokeWidthTest, TheNarrowerMedianRun) {
+  GlyphBitmap bar{3, 10, std::vector<std::uint8_t>(30, 1)};
+  EXPECT_EQ(StrokeWidth(bar), 3);
+  // An L of 1 px strokes: every run along rows and columns but the two
+  // long ones is a single pixel.
+  GlyphBitmap ell{4, 4, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1}};
+  EXPECT_EQ(StrokeWidth(ell), 1);
+  EXPECT_EQ(StrokeWidth(GlyphBitmap{}), 0);
 }
 
 }  // namespace

@@ -125,10 +125,18 @@ if ldd "$reader" | grep -i 'libQt'; then fail "zerdali-read loads Qt"; fi
 pages=("$source"/samples/*.bmp)
 [[ ${#pages[@]} -gt 0 ]] || fail "no sample pages in $source/samples"
 expected=$(for page in "${pages[@]}"; do cat "${page%.bmp}.txt"; done)
-if read_text=$(env -u ZERDALI_TEMPLATES "$reader" "${pages[@]}" 2>"$work/reader.err"); then
+if read_text=$(env -u ZERDALI_TEMPLATES "$reader" --reading exact "${pages[@]}" 2>"$work/reader.err"); then
   [[ $read_text == "$expected" ]] || fail "the packaged reader read \"$read_text\", the samples say \"$expected\""
 else
   fail "the packaged reader failed: $(cat "$work/reader.err")"
+fi
+# By default it reads the refined way with the model it installed: each
+# sample's source text, one line per page.
+sources=$(for page in "${pages[@]}"; do tr -s ' \n' ' ' <"${page%.bmp}.source.txt" | sed 's/ $//'; echo; done)
+if read_text=$(env -u ZERDALI_TEMPLATES "$reader" "${pages[@]}" 2>"$work/reader.err"); then
+  [[ $read_text == "$sources" ]] || fail "the packaged reader's refined read \"$read_text\", the sources say \"$sources\""
+else
+  fail "the packaged reader's refined read failed: $(cat "$work/reader.err")"
 fi
 
 # The launcher, called through a symbolic link from another folder, must

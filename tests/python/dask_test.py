@@ -46,7 +46,7 @@ class ReadPagesOnACluster(unittest.TestCase):
             self.assertEqual(sum("error" in e for e in expected), 2)
             with distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
                                           dashboard_address=None) as cluster, distributed.Client(cluster) as client:
-                results = list(zerdali.dask.read_pages(paths, client, templates=TEMPLATES, batch=2))
+                results = list(zerdali.dask.read_pages(paths, client, templates=TEMPLATES, batch=2, reading="exact"))
                 # Both worker processes read, each with the one set it loaded.
                 loaded = client.run(lambda: sorted(t.folder for t in zerdali.dask._worker_templates.values()))
         self.assertEqual(list(loaded.values()), [[TEMPLATES], [TEMPLATES]])

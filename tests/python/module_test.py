@@ -40,7 +40,7 @@ def all_pages():
 
 def reader_message(path):
     """The message zerdali-read prints for a file that fails ("FILE: message")."""
-    done = subprocess.run([READER, "--templates", TEMPLATES, path], capture_output=True, text=True)
+    done = subprocess.run([READER, "--reading=exact", "--templates", TEMPLATES, path], capture_output=True, text=True)
     prefix = path + ": "
     assert done.returncode == 1 and done.stderr.startswith(prefix), (path, done.returncode, done.stderr)
     return done.stderr[len(prefix):].rstrip("\n")
@@ -49,7 +49,7 @@ def reader_message(path):
 def outcome(source, templates):
     """Everything a read gives but the file name, or its error message."""
     try:
-        result = zerdali.read(source, templates=templates)
+        result = zerdali.read(source, templates=templates, reading="exact")
     except zerdali.ReadError as error:
         return "error", str(error)
     return "read", dataclasses.replace(result, file=None)
@@ -60,7 +60,7 @@ class AgainstTheReader(unittest.TestCase):
     def setUpClass(cls):
         cls.templates = zerdali.Templates(TEMPLATES)
         cls.files = all_pages()
-        cls.results = [zerdali.read(path, templates=cls.templates) for path in cls.files]
+        cls.results = [zerdali.read(path, templates=cls.templates, reading="exact") for path in cls.files]
 
     def test_pages_are_there(self):
         self.assertGreaterEqual(len(sample_pages()), 3)
@@ -76,7 +76,7 @@ class AgainstTheReader(unittest.TestCase):
                 self.assertEqual(same_as_reader(result, wanted), [])
 
     def test_letters_are_the_hocr_letters(self):
-        done = subprocess.run([READER, "--templates", TEMPLATES, "--hocr", "-j", "1", *self.files],
+        done = subprocess.run([READER, "--reading=exact", "--templates", TEMPLATES, "--hocr", "-j", "1", *self.files],
                               capture_output=True, text=True, check=True)
         pages = done.stdout.split('class="ocr_page"')[1:]
         self.assertEqual(len(pages), len(self.files))
@@ -89,7 +89,7 @@ class AgainstTheReader(unittest.TestCase):
                 self.assertEqual("".join(letter.char for letter in result.letters), result.text.replace(" ", ""))
 
     def test_default_templates_are_the_projects(self):
-        self.assertEqual(zerdali.read(self.files[0]), self.results[0])
+        self.assertEqual(zerdali.read(self.files[0], reading="exact"), self.results[0])
 
 
 class SourcesGiveOneResult(unittest.TestCase):
@@ -158,7 +158,7 @@ class ReaderOptionsAndFormats(unittest.TestCase):
             for page, wanted in enumerate(expected, start=1):
                 with self.subTest(page=os.path.basename(path), flags=" ".join(flags), source=name, index=page):
                     self.assertNotIn("error", wanted)
-                    result = zerdali.read(source, templates=self.templates, page=page, **options)
+                    result = zerdali.read(source, templates=self.templates, page=page, reading="exact", **options)
                     self.assertEqual(same_as_reader(result, wanted), [])
                     self.assertEqual(result.pages, len(expected))
                     if name == "path":
@@ -182,17 +182,21 @@ class ReaderOptionsAndFormats(unittest.TestCase):
             path = os.path.join(self.scratch, name)
             write_bmp24(path, rgb)
             self.check_against_reader(path, flags, options, {"path": path, "rgb": rgb})
-        self.assertTrue(zerdali.read(os.path.join(self.scratch, "grey.bmp"), templates=self.templates).preparation)
+        self.assertTrue(zerdali.read(os.path.join(self.scratch, "grey.bmp"), templates=self.templates, reading="exact").preparation)
 
     def test_refined_reading_as_the_readers(self):
         pages = all_pages()
-        expected = reader_json(READER, TEMPLATES, pages, flags=["--reading", "refined"])
         model = zerdali.Model()
+        # The model by name: the reader in the build folder has no installed one.
+        expected = reader_json(READER, TEMPLATES, pages, flags=["--reading", "refined", "--model", model.path])
+        self.assertEqual(len(expected), len(pages))
         for path, wanted in zip(pages, expected):
             with self.subTest(page=os.path.basename(path)):
                 result = zerdali.read(path, templates=self.templates, reading="refined", model=model)
                 self.assertEqual(wanted.get("reading"), "refined")
                 self.assertEqual(same_as_reader(result, wanted), [])
+                # The refined reading with the installed model is the default.
+                self.assertEqual(zerdali.read(path, templates=self.templates), result)
         with self.assertRaises(zerdali.ReadError):
             zerdali.Model(os.path.join(SOURCE, "samples", "word.bmp"))
 
@@ -257,15 +261,15 @@ class Errors(unittest.TestCase):
             with self.subTest(page=name):
                 messages[name] = reader_message(path)
                 with self.assertRaises(zerdali.ReadError) as caught:
-                    zerdali.read(path, templates=self.templates)
+                    zerdali.read(path, templates=self.templates, reading="exact")
                 self.assertEqual(str(caught.exception), messages[name])
                 if os.path.exists(path):
                     with open(path, "rb") as f, self.assertRaises(zerdali.ReadError) as caught:
-                        zerdali.read(f.read(), templates=self.templates)
+                        zerdali.read(f.read(), templates=self.templates, reading="exact")
                     self.assertEqual(str(caught.exception), messages[name])
         for name, pixels in {"wide.bmp": np.zeros((2, 10001), np.uint8), "tall.bmp": np.zeros((10001, 2, 3), np.uint8)}.items():
             with self.subTest(array=name), self.assertRaises(zerdali.ReadError) as caught:
-                zerdali.read(pixels, templates=self.templates)
+                zerdali.read(pixels, templates=self.templates, reading="exact")
             self.assertEqual(str(caught.exception), messages[name])
 
     def test_bad_template_folders_raise_the_readers_message(self):
@@ -273,13 +277,13 @@ class Errors(unittest.TestCase):
         os.mkdir(empty)
         for folder in (empty, os.path.join(self.scratch, "nosuch")):
             with self.subTest(folder=os.path.basename(folder)):
-                done = subprocess.run([READER, "--templates", folder, "--json-templates"], capture_output=True, text=True)
+                done = subprocess.run([READER, "--reading=exact", "--templates", folder, "--json-templates"], capture_output=True, text=True)
                 self.assertTrue(done.stderr.startswith("templates: "), done.stderr)
                 with self.assertRaises(zerdali.ReadError) as caught:
                     zerdali.Templates(folder)
                 self.assertEqual(str(caught.exception), done.stderr[len("templates: "):].rstrip("\n"))
         # A failed load must not leave a half-cleared table behind for the others.
-        self.assertEqual(zerdali.read(os.path.join(SOURCE, "samples", "word.bmp"), templates=self.templates).text,
+        self.assertEqual(zerdali.read(os.path.join(SOURCE, "samples", "word.bmp"), templates=self.templates, reading="exact").text,
                          "ZCROALI")
 
     def test_misuse_is_a_type_error(self):
@@ -303,7 +307,7 @@ class Threads(unittest.TestCase):
             shutil.copy(os.path.join(TEMPLATES, "arial36_0.bmp"), os.path.join(swapped, "arial36_1.bmp"))
             sets = [zerdali.Templates(TEMPLATES), zerdali.Templates(swapped)]
         pages = all_pages()
-        alone = [[zerdali.read(page, templates=t) for page in pages] for t in sets]
+        alone = [[zerdali.read(page, templates=t, reading="exact") for page in pages] for t in sets]
         self.assertNotEqual([r.text for r in alone[0]], [r.text for r in alone[1]])
 
         together = [[], []]
@@ -312,7 +316,7 @@ class Threads(unittest.TestCase):
         def work(which):
             start.wait()
             for _ in range(3):
-                together[which].append([zerdali.read(page, templates=sets[which]) for page in pages])
+                together[which].append([zerdali.read(page, templates=sets[which], reading="exact") for page in pages])
 
         threads = [threading.Thread(target=work, args=(which,)) for which in (0, 1)]
         for thread in threads:

@@ -73,6 +73,7 @@ class Reader : public ::testing::Test {
     command += launch.templatesVariable.empty() ? "env -u ZERDALI_TEMPLATES "
                                                 : "env ZERDALI_TEMPLATES=" + Quoted(launch.templatesVariable) + " ";
     command += launch.wrapper + (launch.wrapper.empty() ? "" : " ") + Quoted(launch.program);
+    command += " --reading=exact";  // these tests check the window's read, no longer the default
     for (const std::string& arg : args) command += " " + Quoted(arg);
     const fs::path out = scratch_ / "stdout", err = scratch_ / "stderr";
     fs::remove(out);

@@ -48,7 +48,7 @@ def check(condition, message):
 
 
 def run(reader, *args):
-    done = subprocess.run([reader, *args], capture_output=True)
+    done = subprocess.run([reader, "--reading=exact", *args], capture_output=True)
     return done.returncode, done.stdout.decode(), done.stderr.decode("utf-8", "replace")
 
 

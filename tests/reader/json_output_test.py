@@ -38,7 +38,7 @@ def is_float_text(value):
 
 def run(reader, *args):
     """Output decoded as strict UTF-8: a byte that is not fails the test."""
-    done = subprocess.run([reader, *args], capture_output=True)
+    done = subprocess.run([reader, "--reading=exact", *args], capture_output=True)
     return done.returncode, done.stdout.decode("utf-8"), done.stderr.decode("utf-8", "replace")
 
 
@@ -115,7 +115,7 @@ def main():
         latin1 = os.path.join(scratch.encode(), b"caf\xe9.bmp")
         with open(page, "rb") as source, open(latin1, "wb") as copy:
             copy.write(source.read())
-        done = subprocess.run([reader.encode(), b"--templates", templates.encode(), b"--json", latin1],
+        done = subprocess.run([reader.encode(), b"--reading=exact", b"--templates", templates.encode(), b"--json", latin1],
                               capture_output=True)
         named = strict_loads(done.stdout.decode("utf-8"))
         check(done.returncode == 0 and named["file"] == os.path.join(scratch, "caf\ufffd.bmp"),

@@ -31,7 +31,7 @@ LARGEST_LETTER = 24
 
 
 def run(reader, *args, stdin=None):
-    done = subprocess.run([reader, *args], capture_output=True, stdin=stdin)
+    done = subprocess.run([reader, "--reading=exact", *args], capture_output=True, stdin=stdin)
     return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
 
 

@@ -19,7 +19,7 @@ def run_on_terminal(reader, *args):
     master, slave = pty.openpty()
     # stdout into a file: a pipe nobody reads meanwhile would fill and stop the reader.
     out_file = tempfile.TemporaryFile()
-    process = subprocess.Popen([reader, *args], stdout=out_file, stderr=slave, stdin=subprocess.DEVNULL)
+    process = subprocess.Popen([reader, "--reading=exact", *args], stdout=out_file, stderr=slave, stdin=subprocess.DEVNULL)
     os.close(slave)
     received = b""
     while True:  # until the reader closes its end: EOF or EIO

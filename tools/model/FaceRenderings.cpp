@@ -3,66 +3,97 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 
+#include "tools/model/StrokeWidth.h"
 #include "tools/templates/GlyphFeatures.h"
-#include "tools/templates/GlyphRenderer.h"
 
 namespace {
 
 constexpr std::size_t ChunkSize = 512;
 
-StoredPoint PointOf(const GlyphBitmap& glyph, int letter) {
-  const HuFeatures phi = GlyphInvariants(glyph);
-  StoredPoint point;
-  std::copy(phi.begin() + 1, phi.end(), point.Phi.begin());
-  point.Letter = static_cast<std::uint8_t>(letter);
-  return point;
-}
+enum class Use : std::uint8_t { Training, HeldOut, Bolder, Thinner };
+
+struct Job {
+  RenderRequest Request;
+  Use For;
+};
+
+std::array<LetterSums, LetterCount> NoSums(int side) { return EmptyModel(side).Sums; }
 
 }  // namespace
 
 std::vector<RenderRequest> ModelTrainingRequests(const FamilyConfig& family) {
   std::vector<RenderRequest> out;
   for (const RenderRequest& request : TrainingRequests(family)) {
-    if (request.PhaseX8 == request.PhaseY8) out.push_back(request);
+    if (request.PhaseX8 != request.PhaseY8) continue;
+    for (int strength : {0, StrokeStep64, -StrokeStep64}) {
+      RenderRequest varied = request;
+      varied.Embolden64 = strength;
+      out.push_back(varied);
+    }
   }
   return out;
 }
 
-FaceDrawings DrawFace(const std::string& path, int index, const FamilyConfig& family, int threads,
+MarkPixels MarkOf(const GlyphBitmap& glyph) { return MarkPixels{glyph.Width, glyph.Rows, glyph.Ink}; }
+
+FaceDrawings DrawFace(const std::string& path, int index, const FamilyConfig& family, int side, int threads,
                       const std::function<void(std::size_t, std::size_t)>& progress) {
   FaceDrawings face;
   face.Name = GlyphRenderer(path, index).FaceName();
-  std::vector<RenderRequest> requests = ModelTrainingRequests(family);
-  const std::size_t trainingCount = requests.size();
-  const std::vector<RenderRequest> heldOut = HeldOutRequests(family);
-  requests.insert(requests.end(), heldOut.begin(), heldOut.end());
+  face.Training = NoSums(side);
+  std::vector<Job> jobs;
+  for (const RenderRequest& request : ModelTrainingRequests(family)) jobs.push_back({request, Use::Training});
+  for (const RenderRequest& request : HeldOutRequests(family)) {
+    jobs.push_back({request, Use::HeldOut});
+    if (request.PixelsPerEm < StressFromSize) continue;
+    RenderRequest varied = request;
+    varied.Embolden64 = StrokeStep64;
+    jobs.push_back({varied, Use::Bolder});
+    varied.Embolden64 = -StrokeStep64;
+    jobs.push_back({varied, Use::Thinner});
+  }
 
-  // Each request's result goes to its own slot, so the order (and the
-  // bytes of the model) never depends on which thread drew what.
-  std::vector<LabelledInvariants> results(requests.size());
-  std::vector<std::uint8_t> kept(requests.size(), 0);
+  // Held-out results go to their own slots and training drawings into
+  // sums of whole numbers, so nothing depends on which thread drew what.
+  std::vector<MarkFeatures> results(jobs.size());
   std::atomic<std::size_t> nextChunk{0};
   std::atomic<std::size_t> done{0};
   std::atomic<bool> failed{false};
   std::string failure;
+  std::mutex merging;
+  std::uint64_t trainingCount = 0;
   const auto work = [&]() {
     try {
       GlyphRenderer renderer(path, index);
+      std::array<LetterSums, LetterCount> sums = NoSums(side);
+      std::uint64_t count = 0;
       for (;;) {
         const std::size_t begin = nextChunk.fetch_add(ChunkSize);
-        if (begin >= requests.size() || failed) return;
-        const std::size_t end = std::min(begin + ChunkSize, requests.size());
+        if (begin >= jobs.size() || failed) break;
+        const std::size_t end = std::min(begin + ChunkSize, jobs.size());
         for (std::size_t i = begin; i < end; ++i) {
-          const GlyphBitmap glyph = renderer.Render(requests[i]);
+          const GlyphBitmap glyph = renderer.Render(jobs[i].Request);
           if (glyph.Ink.empty() || ComponentCount(glyph) != 1) continue;
-          results[i] = LabelledInvariants{requests[i], PointOf(glyph, requests[i].Letter)};
-          kept[i] = 1;
+          if (jobs[i].Request.Embolden64 < 0 && jobs[i].For == Use::Training && StrokeWidth(glyph) < ThinnestStroke) continue;
+          const MarkFeatures features = ComputeMarkFeatures(MarkOf(glyph), side);
+          if (jobs[i].For == Use::Training) {
+            AddDrawing(sums[static_cast<std::size_t>(jobs[i].Request.Letter)], features);
+            ++count;
+          } else {
+            results[i] = features;
+          }
         }
         done += end - begin;
       }
+      const std::lock_guard<std::mutex> lock(merging);
+      for (int letter = 0; letter < LetterCount; ++letter) {
+        MergeSums(face.Training[static_cast<std::size_t>(letter)], sums[static_cast<std::size_t>(letter)]);
+      }
+      trainingCount += count;
     } catch (const std::exception& error) {
       if (!failed.exchange(true)) failure = error.what();
     }
@@ -75,7 +106,7 @@ FaceDrawings DrawFace(const std::string& path, int index, const FamilyConfig& fa
   if (progress) {
     watcher = std::thread([&]() {
       while (!finished) {
-        progress(std::min(done.load(), requests.size()), requests.size());
+        progress(std::min(done.load(), jobs.size()), jobs.size());
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
       }
     });
@@ -84,12 +115,16 @@ FaceDrawings DrawFace(const std::string& path, int index, const FamilyConfig& fa
   for (std::thread& helper : helpers) helper.join();
   finished = true;
   if (watcher.joinable()) watcher.join();
-  if (progress) progress(requests.size(), requests.size());
+  if (progress) progress(jobs.size(), jobs.size());
   if (failed) throw std::runtime_error(failure);
 
-  for (std::size_t i = 0; i < requests.size(); ++i) {
-    if (!kept[i]) continue;
-    (i < trainingCount ? face.Training : face.HeldOut).push_back(results[i]);
+  face.TrainingCount = trainingCount;
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i].For == Use::Training || results[i].Count == 0) continue;
+    std::vector<LabelledFeatures>& into = jobs[i].For == Use::HeldOut  ? face.HeldOut
+                                          : jobs[i].For == Use::Bolder ? face.HeldOutBolder
+                                                                       : face.HeldOutThinner;
+    into.push_back({jobs[i].Request, results[i]});
   }
   return face;
 }

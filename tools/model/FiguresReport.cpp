@@ -1,12 +1,13 @@
 #include "tools/model/FiguresReport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 std::string Percent(double share) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f %%", 100.0 * share);
+  std::snprintf(text, sizeof text, "%.2f %%", 100.0 * share);
   return text;
 }
 
@@ -83,6 +84,57 @@ std::string MarkdownTables(const NamedFigures& faces) {
   for (std::size_t l = 0; l < 13; ++l) {
     out += "| " + std::string(1, static_cast<char>('A' + l)) + " | " + Percent(letters[l].Balanced()) + " | " +
            std::string(1, static_cast<char>('A' + l + 13)) + " | " + Percent(letters[l + 13].Balanced()) + " |\n";
+  }
+  return out;
+}
+
+std::string StrokeTable(const NamedFigures& drawn, const NamedFigures& bolder, const NamedFigures& thinner) {
+  std::string out = "| face | as drawn | 1 px bolder | 1 px thinner |\n| --- | --- | --- | --- |\n";
+  for (std::size_t f = 0; f < drawn.size() && f < bolder.size() && f < thinner.size(); ++f) {
+    out += "| " + drawn[f].first + " | " + Percent(drawn[f].second.Overall.Balanced()) + " | " +
+           Percent(bolder[f].second.Overall.Balanced()) + " | " + Percent(thinner[f].second.Overall.Balanced()) + " |\n";
+  }
+  return out;
+}
+
+std::string ConfidenceTable(const NamedFigures& faces) {
+  std::array<Count, ConfidenceBandStarts.size()> bands{};
+  int rejected = 0, total = 0;
+  std::vector<double> distances, margins;
+  for (const auto& [name, figures] : faces) {
+    margins.insert(margins.end(), figures.WrongMargins.begin(), figures.WrongMargins.end());
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+      bands[b].Right += figures.Bands[b].Right;
+      bands[b].Total += figures.Bands[b].Total;
+    }
+    rejected += figures.Rejected;
+    for (const Count& count : figures.Overall.Kinds) total += count.Total;
+    distances.insert(distances.end(), figures.RightDistances.begin(), figures.RightDistances.end());
+  }
+  std::string out = "| confidence | drawings | read right |\n| --- | --- | --- |\n";
+  for (std::size_t b = 0; b < bands.size(); ++b) {
+    char row[128];
+    const double start = ConfidenceBandStarts[b];
+    const double end = b + 1 < bands.size() ? ConfidenceBandStarts[b + 1] : 100.0;
+    std::snprintf(row, sizeof row, "| %g to %s%g | %d | %.2f %% |\n", start, b + 1 < bands.size() ? "below " : "", end,
+                  bands[b].Total, 100.0 * bands[b].Share());
+    out += row;
+  }
+  std::sort(distances.begin(), distances.end());
+  const auto quantile = [&](double q) {
+    return distances.empty() ? 0.0 : distances[std::min(distances.size() - 1, static_cast<std::size_t>(q * static_cast<double>(distances.size())))];
+  };
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "\nRejected as no capital letter: %d of %d held-out drawings. Squared distance per feature of the right "
+                "readings: median %.2f, 99.9 %% %.2f, 99.99 %% %.2f, most %.2f.\n",
+                rejected, total, quantile(0.5), quantile(0.999), quantile(0.9999), distances.empty() ? 0.0 : distances.back());
+  std::sort(margins.begin(), margins.end());
+  out += line;
+  if (!margins.empty()) {
+    std::snprintf(line, sizeof line, "Score margins of the %zu wrong readings: median %.1f, most %.1f.\n", margins.size(),
+                  margins[margins.size() / 2], margins.back());
+    out += line;
   }
   return out;
 }

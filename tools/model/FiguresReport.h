@@ -17,3 +17,12 @@ std::string FaceLine(const std::string& name, const FaceFigures& figures);
 // MarkdownTables(faces): per face (with every kind), then every face
 // together per size and per letter, kinds weighted alike throughout.
 std::string MarkdownTables(const NamedFigures& faces);
+
+// StrokeTable(drawn, bolder, thinner): per face, kinds alike, as drawn and
+// with strokes 1 px bolder and thinner (same faces, same order).
+std::string StrokeTable(const NamedFigures& drawn, const NamedFigures& bolder, const NamedFigures& thinner);
+
+// ConfidenceTable(faces): per confidence band, how many held-out drawings
+// fall in it and the share read right; then how many would be rejected
+// and how far right readings lie (squared distance per feature).
+std::string ConfidenceTable(const NamedFigures& faces);

@@ -1,8 +1,6 @@
 #include "tools/model/HeldOutFigures.h"
 
-#include <algorithm>
-
-#include "recognition/refined/RefinedClassifier.h"
+#include "recognition/refined/MarkScoring.h"
 
 double ByKind::Balanced() const {
   double sum = 0;
@@ -15,21 +13,30 @@ double ByKind::Balanced() const {
   return kinds > 0 ? sum / kinds : 0.0;
 }
 
-FaceFigures MeasureFace(const PointIndex& index, const std::vector<LabelledInvariants>& drawings, int neighbours) {
+std::size_t BandOf(double confidence) {
+  std::size_t band = 0;
+  while (band + 1 < ConfidenceBandStarts.size() && confidence >= ConfidenceBandStarts[band + 1]) ++band;
+  return band;
+}
+
+FaceFigures MeasureFace(const LetterModel& model, const std::vector<LabelledFeatures>& drawings) {
   FaceFigures figures;
-  for (const LabelledInvariants& drawing : drawings) {
-    HuFeatures features{};
-    std::copy(drawing.Point.Phi.begin(), drawing.Point.Phi.end(), features.begin() + 1);
-    const RefinedChoice choice = ChooseLetter(index, features, neighbours);
-    const int chosen = choice.Letter;
-    const bool right = chosen == drawing.Point.Letter;
+  for (const LabelledFeatures& drawing : drawings) {
+    const LetterReading reading = ReadFeatures(model, drawing.Features);
+    const MarkScore score = ScoreReading(reading, model.Features());
+    const bool right = reading.Letter == drawing.Request.Letter;
     const auto kind = static_cast<std::size_t>(drawing.Request.Kind);
     for (ByKind* tally : {&figures.Overall, &figures.BySize[drawing.Request.PixelsPerEm],
-                          &figures.ByLetter[drawing.Point.Letter]}) {
+                          &figures.ByLetter[static_cast<std::size_t>(drawing.Request.Letter)]}) {
       tally->Kinds[kind].Total += 1;
       tally->Kinds[kind].Right += right ? 1 : 0;
     }
-    if (right) figures.RightDistances.push_back(choice.Distance);
+    Count& band = figures.Bands[BandOf(score.Confidence)];
+    band.Total += 1;
+    band.Right += right ? 1 : 0;
+    figures.Rejected += score.Rejected ? 1 : 0;
+    if (right) figures.RightDistances.push_back(reading.SquaredDistance / model.Features());
+    if (!right) figures.WrongMargins.push_back(reading.Score - reading.SecondScore);
   }
   return figures;
 }

@@ -1,12 +1,13 @@
 // How a model reads a face's held-out drawings: overall with every
-// renderer kind weighted alike, and by kind, size and letter.
+// renderer kind weighted alike, and by kind, size and letter; how right it
+// is in each confidence band; how far right readings lie from their letter.
 #pragma once
 
 #include <array>
 #include <map>
 #include <vector>
 
-#include "recognition/refined/PointIndex.h"
+#include "recognition/refined/LetterModel.h"
 #include "tools/model/FaceRenderings.h"
 
 struct Count {
@@ -20,13 +21,21 @@ struct ByKind {
   double Balanced() const;  // mean share of the kinds that have drawings
 };
 
+// Confidence bands: [0, 50), [50, 90), [90, 99), [99, 100].
+inline constexpr std::array<double, 4> ConfidenceBandStarts{0, 50, 90, 99};
+
 struct FaceFigures {
   ByKind Overall;
   std::map<int, ByKind> BySize;
   std::array<ByKind, 26> ByLetter{};
-  std::vector<float> RightDistances;  // distance of every correctly read drawing
+  std::array<Count, ConfidenceBandStarts.size()> Bands{};
+  int Rejected = 0;                        // drawings the reject rule would refuse
+  std::vector<double> RightDistances;      // squared distance per feature of every right reading
+  std::vector<double> WrongMargins;        // score margin of every wrong reading
 };
 
-// MeasureFace(index, drawings, neighbours): each held-out drawing read by
-// ChooseLetter with the given k (the model's own is ignored).
-FaceFigures MeasureFace(const PointIndex& index, const std::vector<LabelledInvariants>& drawings, int neighbours);
+// MeasureFace(model, drawings): each held-out drawing read by the model.
+FaceFigures MeasureFace(const LetterModel& model, const std::vector<LabelledFeatures>& drawings);
+
+// BandOf(confidence): the index of its confidence band.
+std::size_t BandOf(double confidence);

@@ -1,24 +1,27 @@
-// From drawings to a model: the scale over every stored drawing, the
-// thinning, k measured on the held-out drawings (or kept when adding), the
-// half-confidence distance, and the held-out figures of the faces drawn.
+// From drawings to a model: every face's sums merged into the base
+// model's, the factors derived, and the held-out figures of the faces
+// drawn now, as drawn and with strokes 1 px bolder and thinner.
 #pragma once
 
 #include <vector>
 
-#include "recognition/refined/RefinedModel.h"
+#include "recognition/refined/LetterModel.h"
 #include "tools/model/FaceRenderings.h"
 #include "tools/model/FiguresReport.h"
 
 struct AssembledModel {
-  RefinedModel Model;
-  NamedFigures Figures;  // per face drawn now, with the model's k
+  LetterModel Model;
+  NamedFigures Figures;  // per face drawn now
+  NamedFigures Bolder;
+  NamedFigures Thinner;
 };
 
-// AssembleModel(base, points, faces, cell, neighbours, adding): base gives
-// the face names and, when adding, the scale, k and the half-confidence
-// distance (base's own points, first in points, are all kept then);
-// points are every drawing to store (base's and the faces'); neighbours 0
-// measures k on the faces' held-out drawings (1, 3 or 5; a larger k must
-// gain half a point). The same inputs give the same model, bit for bit.
-AssembledModel AssembleModel(const RefinedModel& base, const std::vector<StoredPoint>& points,
-                             const std::vector<FaceDrawings>& faces, float cell, int neighbours, bool adding);
+// AssembleModel(base, faces): base's sums (empty for a new model) plus
+// every face's, factors derived from the total. The sums are whole
+// numbers, so a face added later gives the same model as a first build
+// that had it, bit for bit.
+AssembledModel AssembleModel(const LetterModel& base, const std::vector<FaceDrawings>& faces);
+
+// MeasureFaces(model, faces): the figures of faces read by model, for
+// faces that stay outside it.
+AssembledModel MeasureFaces(const LetterModel& model, const std::vector<FaceDrawings>& faces);

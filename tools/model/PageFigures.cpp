@@ -35,7 +35,7 @@ int LettersWrong(const std::string& read, const std::string& truth) {
 }
 
 std::vector<PageFigure> ReadFacePages(const std::string& path, int index, const FamilyConfig& family,
-                                      const PointIndex& model, const std::string& keepDirectory,
+                                      const LetterModel& model, const std::string& keepDirectory,
                                       const std::string& stem) {
   GlyphRenderer renderer(path, index);
   if (!Workspace.WorkImage) Workspace.WorkImage = std::make_unique<TBitmap>();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "recognition/refined/PointIndex.h"
+#include "recognition/refined/LetterModel.h"
 #include "tools/templates/Family.h"
 
 struct PageFigure {
@@ -20,7 +20,7 @@ struct PageFigure {
 // With keepDirectory, each page is also written there as STEM-SIZE.bmp and
 // its true text as STEM-SIZE.txt.
 std::vector<PageFigure> ReadFacePages(const std::string& path, int index, const FamilyConfig& family,
-                                      const PointIndex& model, const std::string& keepDirectory,
+                                      const LetterModel& model, const std::string& keepDirectory,
                                       const std::string& stem);
 
 // EditDistance(a, b): insertions, deletions and substitutions from a to b.

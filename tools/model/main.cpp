@@ -16,9 +16,7 @@
 #include "tools/model/FaceRenderings.h"
 #include "tools/model/ModelAssembly.h"
 #include "tools/model/FiguresReport.h"
-#include "tools/model/ModelScale.h"
 #include "tools/model/PageFigures.h"
-#include "tools/model/Thinning.h"
 
 #ifndef ZERDALI_VERSION
 #error "ZERDALI_VERSION: the project version"
@@ -30,45 +28,45 @@ const char* const Usage =
     "usage: zerdali-model --font FILE [--font FILE]... [--add MODEL] --out MODEL [OPTION]...\n"
     "       zerdali-model --version | --help\n"
     "\n"
-    "Draws each face's capitals by every renderer kind at every size, adds the\n"
-    "invariants to MODEL (or to a new model) for zerdali-read --reading refined,\n"
-    "and prints how well the result reads each face's held-out drawings and\n"
-    "held-out pages.\n"
+    "Draws each face's capitals by every renderer kind at every size, as drawn\n"
+    "and 1 px bolder and thinner, adds each letter's drawings to MODEL (or to a\n"
+    "new model) for zerdali-read's refined reading, and prints how well the\n"
+    "result reads each face's held-out drawings and held-out pages.\n"
     "\n"
     "  --font FILE        a TrueType or OpenType face to draw; may be repeated\n"
     "  --index N          face N of a collection file (one --font only; default 0)\n"
-    "  --add MODEL        start from the drawings of MODEL\n"
+    "  --add MODEL        start from the letters' sums in MODEL\n"
     "  --out MODEL        the model file to write (may be the --add one)\n"
     "  --threads T        draw on T threads (default: one per core, at most 64)\n"
-    "  --cell MILLI       thin the drawings on a grid of MILLI thousandths of the\n"
-    "                     scaled space (default 50; 0: keep every drawing)\n"
-    "  --neighbours K     letters by the K nearest drawings (default: the added\n"
-    "                     model's, else measured)\n"
+    "  --grid N           the ink grid's side, 4, 6 or 8 (default 8; an added\n"
+    "                     model keeps its own)\n"
+    "  --measure FILE     a face only measured, not added (a face outside the\n"
+    "                     model); may be repeated\n"
     "  --report FILE      the figures as Markdown, between the refined-figures\n"
-    "                     marks of FILE when it has them, else as the whole file\n"
+    "                     marks of FILE when it has them, else added at its end\n"
     "  --pages DIR        keep the held-out pages there as BMP files with their text\n"
+    "  --cell MILLI       accepted for older scripts; no effect\n"
+    "  --neighbours K     accepted for older scripts; no effect\n"
     "  --version          print the version\n"
     "  -h, --help         this text\n"
     "\n"
     "Exit status: 0 the model written, 1 a font or model could not be read or\n"
     "written, 2 bad usage.\n";
 
-// Grid cell of the thinning, in scaled units: on the 22 faces it drops 39 %
-// of the drawings for 0.03 points of held-out accuracy (0.1 drops more but
-// costs 0.3 points and more).
-constexpr float DefaultCell = 0.05f;
-
+// The held-out figures favour the 8 x 8 grid, above all with strokes 1 px
+// thinner: see docs/accuracy.md.
+constexpr int DefaultGridSide = 8;
 
 struct Options {
   std::vector<std::string> Fonts;
+  std::vector<std::string> Measure;
   int Index = 0;
   std::string Add;
   std::string Out;
   std::string Report;
   std::string Pages;
   int Threads = 0;
-  float Cell = DefaultCell;
-  int Neighbours = 0;  // 0: the model's own when adding, else measured
+  int Grid = 0;  // 0: the added model's, else DefaultGridSide
 };
 
 int WholeNumber(const std::string& text, const std::string& option, int low, int high) {
@@ -107,13 +105,22 @@ Options Parse(int argc, char** argv) {
     else if (word == "--report") options.Report = value;
     else if (word == "--pages") options.Pages = value;
     else if (word == "--threads") options.Threads = WholeNumber(value, word, 1, 64);
-    else if (word == "--neighbours") options.Neighbours = WholeNumber(value, word, 1, static_cast<int>(MaxNeighbours));
-    else if (word == "--cell") options.Cell = static_cast<float>(WholeNumber(value, word, 0, 1000)) / 1000.0f;
+    else if (word == "--measure") options.Measure.push_back(value);
+    else if (word == "--grid") {
+      options.Grid = WholeNumber(value, word, 4, 8);
+      if (options.Grid % 2 != 0) throw std::invalid_argument("--grid takes 4, 6 or 8, not '" + value + "'");
+    }
+    else if (word == "--neighbours" || word == "--cell") {
+      WholeNumber(value, word, 0, 1000);
+      std::fprintf(stderr, "zerdali-model: %s has no effect on a model of one Gaussian per letter\n", word.c_str());
+    }
     else throw std::invalid_argument("unknown option " + word);
   }
   if (options.Fonts.empty()) throw std::invalid_argument("--font is required");
   if (options.Out.empty()) throw std::invalid_argument("--out is required");
-  if (options.Index != 0 && options.Fonts.size() != 1) throw std::invalid_argument("--index goes with a single --font");
+  if (options.Index != 0 && options.Fonts.size() + options.Measure.size() != 1) {
+    throw std::invalid_argument("--index goes with a single --font");
+  }
   if (options.Threads == 0) options.Threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   return options;
 }
@@ -156,8 +163,9 @@ std::string PagesTable(const std::vector<std::pair<std::string, std::vector<Page
 constexpr const char* SectionStart = "<!-- refined figures: written by zerdali-model --report -->";
 constexpr const char* SectionEnd = "<!-- end of refined figures -->";
 
-// The figures between the two marks of an existing report, or the whole
-// file when it has no marks (or does not exist).
+// The figures between the two marks of an existing report, or added at
+// its end when it has no marks (a new file when there is none): the other
+// readings' sections of the report are never touched.
 void WriteReportSection(const std::string& path, const std::string& figures) {
   std::string text;
   {
@@ -170,45 +178,28 @@ void WriteReportSection(const std::string& path, const std::string& figures) {
   if (start != std::string::npos && end != std::string::npos) {
     text = text.substr(0, start) + section + text.substr(end + std::string(SectionEnd).size());
   } else {
-    text = section + "\n";
+    text += (text.empty() || text.back() == '\n' ? "" : "\n") + section + "\n";
   }
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
   if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-int Run(const Options& options) {
-  RefinedModel model;
-  if (!options.Add.empty()) model = LoadModelFile(options.Add);
-  std::vector<StoredPoint> points = model.Points;
-
-  std::vector<FaceDrawings> faces;
-  const FamilyConfig family = FullFamily();
-  for (std::size_t f = 0; f < options.Fonts.size(); ++f) {
-    const std::string what = "face " + std::to_string(f + 1) + " of " + std::to_string(options.Fonts.size());
-    faces.push_back(DrawFace(options.Fonts[f], options.Index, family, options.Threads,
-                             [&what](std::size_t done, std::size_t total) { ShowProgress(what, done, total); }));
-    std::fprintf(stderr, "%s: %s, %zu training and %zu held-out drawings\n", what.c_str(), faces.back().Name.c_str(),
-                 faces.back().Training.size(), faces.back().HeldOut.size());
-    model.Faces.push_back(faces.back().Name);
-    for (const LabelledInvariants& drawing : faces.back().Training) points.push_back(drawing.Point);
+void PrintFigures(const char* what, const AssembledModel& assembled) {
+  std::printf("%s, renderer kinds alike:\n", what);
+  for (std::size_t f = 0; f < assembled.Figures.size(); ++f) {
+    std::printf("  %s; 1 px bolder %.2f %%, thinner %.2f %%\n",
+                FaceLine(assembled.Figures[f].first, assembled.Figures[f].second).c_str(),
+                100.0 * assembled.Bolder[f].second.Overall.Balanced(), 100.0 * assembled.Thinner[f].second.Overall.Balanced());
   }
+}
 
-  const AssembledModel assembled =
-      AssembleModel(model, points, faces, options.Cell, options.Neighbours, !options.Add.empty());
-  model = assembled.Model;
-  const int k = static_cast<int>(model.Neighbours);
-  const NamedFigures& figures = assembled.Figures;
-  WriteModelFile(options.Out, model);
+using NamedPages = std::vector<std::pair<std::string, std::vector<PageFigure>>>;
 
-  std::printf("held-out drawings read, renderer kinds alike (k = %d, %zu points):\n", k, model.Points.size());
-  for (const auto& [name, face] : figures) std::printf("  %s\n", FaceLine(name, face).c_str());
-
-  const PointIndex written(model);
-  std::vector<std::pair<std::string, std::vector<PageFigure>>> pages;
-  std::printf("held-out pages, letters wrong:\n");
+void ReadPages(const std::vector<std::string>& fonts, const std::vector<FaceDrawings>& faces, const Options& options,
+               const LetterModel& model, NamedPages& pages) {
   for (std::size_t f = 0; f < faces.size(); ++f) {
-    pages.emplace_back(faces[f].Name, ReadFacePages(options.Fonts[f], options.Index, family, written, options.Pages,
+    pages.emplace_back(faces[f].Name, ReadFacePages(fonts[f], options.Index, FullFamily(), model, options.Pages,
                                                     Slug(faces[f].Name)));
     std::string line = "  " + faces[f].Name + ":";
     for (const PageFigure& page : pages.back().second) {
@@ -218,8 +209,59 @@ int Run(const Options& options) {
     }
     std::printf("%s\n", line.c_str());
   }
+}
+
+std::vector<FaceDrawings> DrawFaces(const std::vector<std::string>& fonts, const char* role, const Options& options,
+                                    int side) {
+  std::vector<FaceDrawings> faces;
+  for (std::size_t f = 0; f < fonts.size(); ++f) {
+    const std::string what = std::string(role) + " " + std::to_string(f + 1) + " of " + std::to_string(fonts.size());
+    faces.push_back(DrawFace(fonts[f], options.Index, FullFamily(), side, options.Threads,
+                             [&what](std::size_t done, std::size_t total) { ShowProgress(what, done, total); }));
+    std::fprintf(stderr, "%s: %s, %llu training and %zu held-out drawings\n", what.c_str(), faces.back().Name.c_str(),
+                 static_cast<unsigned long long>(faces.back().TrainingCount), faces.back().HeldOut.size());
+  }
+  return faces;
+}
+
+int Run(const Options& options) {
+  LetterModel base = EmptyModel(options.Grid != 0 ? options.Grid : DefaultGridSide);
+  if (!options.Add.empty()) {
+    base = LoadModelFile(options.Add);
+    if (options.Grid != 0 && options.Grid != base.GridSide) {
+      throw std::invalid_argument("--grid " + std::to_string(options.Grid) + " differs from the added model's grid of " +
+                                  std::to_string(base.GridSide));
+    }
+  }
+  const std::vector<FaceDrawings> faces = DrawFaces(options.Fonts, "face", options, base.GridSide);
+  const AssembledModel assembled = AssembleModel(base, faces);
+  const LetterModel& model = assembled.Model;
+  WriteModelFile(options.Out, model);
+  PrintFigures("held-out drawings read", assembled);
+
+  const std::vector<FaceDrawings> outsideFaces = DrawFaces(options.Measure, "outside face", options, model.GridSide);
+  const AssembledModel outside = MeasureFaces(model, outsideFaces);
+  if (!outside.Figures.empty()) PrintFigures("faces outside the model", outside);
+
+  NamedFigures all = assembled.Figures;
+  all.insert(all.end(), outside.Figures.begin(), outside.Figures.end());
+  std::printf("%s", ConfidenceTable(all).c_str());
+
+  NamedPages pages;
+  std::printf("held-out pages, letters wrong:\n");
+  ReadPages(options.Fonts, faces, options, model, pages);
+  ReadPages(options.Measure, outsideFaces, options, model, pages);
   if (!options.Report.empty()) {
-    WriteReportSection(options.Report, MarkdownTables(figures) + "\n" + PagesTable(pages));
+    std::string report = "Model: " + std::to_string(model.Faces.size()) + " faces, " + std::to_string(model.GridSide) +
+                         " x " + std::to_string(model.GridSide) + " grid, " +
+                         std::to_string(SerializeModel(model).size()) + " bytes.\n\n" + MarkdownTables(assembled.Figures) +
+                         "\nStrokes 1 px bolder and thinner (held-out sizes from 36 px), kinds alike:\n\n" +
+                         StrokeTable(assembled.Figures, assembled.Bolder, assembled.Thinner);
+    if (!outside.Figures.empty()) {
+      report += "\nFaces outside the model:\n\n" + StrokeTable(outside.Figures, outside.Bolder, outside.Thinner);
+    }
+    report += "\nConfidence bands, every held-out drawing above:\n\n" + ConfidenceTable(all) + "\n" + PagesTable(pages);
+    WriteReportSection(options.Report, report);
   }
   return 0;
 }

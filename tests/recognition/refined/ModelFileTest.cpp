@@ -2,31 +2,52 @@
 // damage is refused with its own one-line message before anything uses it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <string>
 
 #include "recognition/refined/Crc32.h"
+#include "recognition/refined/ModelFactors.h"
 #include "recognition/refined/ModelFile.h"
 
 namespace {
 
-RefinedModel SmallModel() {
-  RefinedModel model;
-  model.Scale = {0.25f, 0.5f, 0.75f, 1.0f, 5.0f, 4.0f, 6.0f};
-  model.Neighbours = 3;
-  model.HalfConfidenceDistance = 0.125f;
-  model.Faces = {"Sans", "Serif Bold"};
-  model.Points = {{{0.3f, 0.01f, 1e-3f, 1e-4f, -1e-8f, 1e-6f, 2e-9f}, 0},
-                  {{0.4f, 0.02f, 2e-3f, 3e-4f, 1e-8f, -1e-6f, -2e-9f}, 25}};
+// A model over a 1 x 1 grid (9 features) of a few drawings per letter,
+// each letter's drawings spread around a centre of its own.
+LetterModel SmallModel() {
+  LetterModel model = EmptyModel(1);
+  model.Faces = {"Sans"};
+  for (int letter = 0; letter < LetterCount; ++letter) {
+    for (int drawing = 0; drawing < 12; ++drawing) {
+      MarkFeatures features;
+      features.Count = model.Features();
+      for (int i = 0; i < features.Count; ++i) {
+        features.Values[static_cast<std::size_t>(i)] =
+            0.1f * static_cast<float>(letter) + 0.01f * static_cast<float>((drawing * (i + 3) + letter) % 7);
+      }
+      AddDrawing(model.Sums[static_cast<std::size_t>(letter)], features);
+    }
+  }
+  DeriveFactors(model);
   return model;
 }
+
+// Where the parts of SmallModel's file lie.
+constexpr std::size_t FirstCount = 28 + 2 + 4;                         // after the header and "Sans"
+constexpr std::size_t LetterSumsBytes = 8 * (1 + 9 + TriangleSize(9));
+constexpr std::size_t FirstWeight = FirstCount + LetterCount * LetterSumsBytes;
+constexpr std::size_t FirstFactor = FirstWeight + 9 * 4 + 4 + 9 * 4;   // weights, A's constant and mean
 
 // The checksum over everything after it, recomputed: damage that passes it
 // must be caught by the contents checks.
 void Reseal(std::vector<std::uint8_t>& bytes) {
   const std::uint32_t sum = Crc32(bytes.data() + 16, bytes.size() - 16);
   for (std::size_t i = 0; i < 4; ++i) bytes[12 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+}
+
+void PutFloat(std::vector<std::uint8_t>& bytes, std::size_t at, float value) {
+  std::memcpy(bytes.data() + at, &value, 4);
 }
 
 std::string Refusal(const std::vector<std::uint8_t>& bytes) {
@@ -40,9 +61,10 @@ std::string Refusal(const std::vector<std::uint8_t>& bytes) {
 
 TEST(ModelFileTest, RoundTripThroughAFile) {
   const std::string path = testing::TempDir() + "/round-trip.zmodel";
-  WriteModelFile(path, SmallModel());
-  EXPECT_EQ(LoadModelFile(path), SmallModel());
-  EXPECT_EQ(SerializeModel(LoadModelFile(path)), SerializeModel(SmallModel()));
+  const LetterModel model = SmallModel();
+  WriteModelFile(path, model);
+  EXPECT_EQ(LoadModelFile(path), model);
+  EXPECT_EQ(SerializeModel(LoadModelFile(path)), SerializeModel(model));
   std::remove(path.c_str());
 }
 
@@ -61,34 +83,47 @@ TEST(ModelFileTest, EachKindOfDamageHasItsMessage) {
   magic[0] = 'X';
   cases.push_back({"magic", magic, "M is not a model file"});
   auto version = good;
-  version[8] = 2;
-  cases.push_back({"version", version, "M is a model file of version 2; this program reads version 1"});
-  for (std::size_t keep : {std::size_t{10}, std::size_t{40}, good.size() - 30, good.size() - 1}) {
-    cases.push_back({"truncated", std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep)),
-                     "M is truncated"});
+  version[8] = 1;
+  cases.push_back({"the old model of many drawings", version, "M is a model file of version 1; this program reads version 2"});
+  for (std::size_t keep : {std::size_t{10}, std::size_t{20}, FirstCount + 3, FirstFactor, good.size() - 1}) {
+    auto cut = std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep));
+    if (keep > 16) Reseal(cut);
+    cases.push_back({"truncated", cut, "M is truncated"});
   }
-  auto huge = good;
-  huge[59] = 0x7F;  // a point count the bytes cannot hold
-  cases.push_back({"huge count", huge, "M is truncated"});
+  auto faces = good;
+  faces[27] = 0x7F;  // a face count the bytes cannot hold
+  cases.push_back({"huge face count", faces, "M is truncated"});
   auto flipped = good;
   flipped[good.size() - 3] ^= 0x10;
   cases.push_back({"checksum", flipped, "M fails its checksum"});
-  auto letter = good;
-  letter.back() = 26;
-  Reseal(letter);
-  cases.push_back({"letter", letter, "M is damaged: a letter beyond Z"});
+  auto side = good;
+  side[16] = 9;
+  Reseal(side);
+  cases.push_back({"grid side", side, "M is damaged: a grid side outside 1..8"});
+  auto features = good;
+  features[20] = 10;
+  Reseal(features);
+  cases.push_back({"feature count", features, "M is damaged: a feature count that does not fit its grid"});
+  auto count = good;
+  count[FirstCount] = 1;
+  Reseal(count);
+  cases.push_back({"one drawing", count, "M is damaged: a letter's drawing count outside 2..2^24"});
+  auto weight = good;
+  PutFloat(weight, FirstWeight, -1.0f);
+  Reseal(weight);
+  cases.push_back({"weight", weight, "M is damaged: a feature weight that is not positive"});
+  auto notANumber = good;
+  PutFloat(notANumber, FirstFactor + 4, std::nanf(""));
+  Reseal(notANumber);
+  cases.push_back({"NaN factor", notANumber, "M is damaged: a factor that is not a finite number"});
+  auto diagonal = good;
+  PutFloat(diagonal, FirstFactor, 0.0f);
+  Reseal(diagonal);
+  cases.push_back({"diagonal", diagonal, "M is damaged: a factor with a diagonal that is not positive"});
   auto extra = good;
   extra.push_back(0);
   Reseal(extra);
-  cases.push_back({"trailing", extra, "M is damaged: bytes after the last point"});
-  auto neighbours = good;
-  neighbours[16] = 9;
-  Reseal(neighbours);
-  cases.push_back({"k", neighbours, "M is damaged: a neighbour count outside 1..8"});
-  auto scale = good;
-  scale[27] = 0xBF;  // the first scale's sign bit: negative
-  Reseal(scale);
-  cases.push_back({"scale", scale, "M is damaged: a scale that is not a positive number"});
+  cases.push_back({"trailing", extra, "M is damaged: bytes after the last factor"});
 
   for (const Case& c : cases) EXPECT_EQ(Refusal(c.bytes), c.message) << c.what;
 }

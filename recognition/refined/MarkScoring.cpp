@@ -1,0 +1,118 @@
+#include "recognition/refined/MarkScoring.h"
+
+#include <cmath>
+
+#include "core/ExtendedMath.h"
+
+namespace {
+
+// Dot products over four running sums, joined in a fixed order at the end:
+// the same bits on every run, without one long chain of dependent
+// additions (the x87 unit then overlaps them).
+Extended Dot(const float* a, const float* b, int n) {
+  Extended s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    s0 += static_cast<Extended>(a[i]) * b[i];
+    s1 += static_cast<Extended>(a[i + 1]) * b[i + 1];
+    s2 += static_cast<Extended>(a[i + 2]) * b[i + 2];
+    s3 += static_cast<Extended>(a[i + 3]) * b[i + 3];
+  }
+  for (; i < n; ++i) s0 += static_cast<Extended>(a[i]) * b[i];
+  return (s0 + s1) + (s2 + s3);
+}
+
+}  // namespace
+
+LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& features) {
+  LetterReading reading;
+  const int n = model.Features();
+  if (features.Count != n || model.Weight.size() != static_cast<std::size_t>(n)) return reading;
+  reading.HasInk = true;
+  reading.Speck = features.InkWidth <= SpeckSide && features.InkHeight <= SpeckSide;
+
+  float x[MaxFeatureCount];
+  for (int i = 0; i < n; ++i) {
+    x[i] = static_cast<float>(static_cast<Extended>(features.Values[static_cast<std::size_t>(i)]) *
+                              model.Weight[static_cast<std::size_t>(i)]);
+  }
+
+  // The shortlist: the letters nearest in the pooled whitening, nearest
+  // first (ties to the lower letter).
+  int shortlist[ShortlistLength];
+  float near[ShortlistLength];
+  int listed = 0;
+  for (int letter = 0; letter < LetterCount; ++letter) {
+    const std::size_t l = static_cast<std::size_t>(letter);
+    const float distance = static_cast<float>(model.Bias[l] - 2 * Dot(x, model.Direction[l].data(), n));
+    int at = listed;
+    if (listed < ShortlistLength) ++listed;
+    else if (distance < near[ShortlistLength - 1]) at = ShortlistLength - 1;
+    else continue;
+    for (; at > 0 && distance < near[at - 1]; --at) {
+      near[at] = near[at - 1];
+      shortlist[at] = shortlist[at - 1];
+    }
+    near[at] = distance;
+    shortlist[at] = letter;
+  }
+
+  // Each shortlisted letter's Gaussian, nearest first. The squared
+  // distance only grows row by row, so a letter is left as soon as its
+  // score can no longer reach the second best: the best and the second
+  // are always scored in full.
+  bool haveBest = false, haveSecond = false;
+  for (int k = 0; k < listed; ++k) {
+    const int letter = shortlist[k];
+    const LetterGaussian& gaussian = model.Letters[static_cast<std::size_t>(letter)];
+    const Extended constant = gaussian.Constant;
+    float v[MaxFeatureCount];
+    for (int i = 0; i < n; ++i) v[i] = static_cast<float>(static_cast<Extended>(x[i]) - gaussian.Mean[static_cast<std::size_t>(i)]);
+    Extended squared = 0;
+    bool left = false;
+    const float* row = gaussian.Factor.data();
+    for (int i = 0; i < n && !left; ++i) {
+      const float u = static_cast<float>(Dot(row, v, i + 1));
+      row += i + 1;
+      squared += static_cast<Extended>(u) * u;
+      left = haveSecond && static_cast<double>(constant - squared / 2) < reading.SecondScore;
+    }
+    if (left) continue;
+    const double score = static_cast<double>(constant - squared / 2);
+    const bool beatsBest = !haveBest || score > reading.Score || (score == reading.Score && letter < reading.Letter);
+    if (beatsBest) {
+      if (haveBest) {
+        reading.Second = reading.Letter;
+        reading.SecondScore = reading.Score;
+        haveSecond = true;
+      }
+      reading.Letter = static_cast<std::uint8_t>(letter);
+      reading.Score = score;
+      reading.SquaredDistance = static_cast<double>(squared);
+      haveBest = true;
+    } else if (!haveSecond || score > reading.SecondScore || (score == reading.SecondScore && letter < reading.Second)) {
+      reading.Second = static_cast<std::uint8_t>(letter);
+      reading.SecondScore = score;
+      haveSecond = true;
+    }
+  }
+  return reading;
+}
+
+MarkScore ScoreReading(const LetterReading& reading, int featureCount) {
+  MarkScore score;
+  score.Letter = reading.Letter;
+  score.Score = reading.Score;
+  if (!reading.HasInk) {
+    score.Rejected = true;
+    return score;
+  }
+  const double margin = reading.Score - reading.SecondScore;
+  score.Confidence = margin > 0 ? 100.0 * (1.0 - std::exp(-margin / ConfidenceMargin)) : 0.0;
+  score.Rejected = reading.Speck || !(reading.SquaredDistance <= RejectDistancePerFeature * featureCount);
+  return score;
+}
+
+MarkScore ScoreMark(const LetterModel& model, const MarkPixels& mark) {
+  return ScoreReading(ReadFeatures(model, ComputeMarkFeatures(mark, model.GridSide)), model.Features());
+}
