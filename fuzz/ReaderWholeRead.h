@@ -16,10 +16,10 @@
 #include "core/Limits.h"
 #include "core/ReadProgress.h"
 #include "core/Workspace.h"
-#include "reader/EncodedImage.h"
-#include "reader/ImageFormat.h"
+#include "imaging/EncodedImage.h"
+#include "imaging/ImageFormat.h"
 #include "reader/PageLabelCells.h"
-#include "reader/PagePreparation.h"
+#include "imaging/PagePreparation.h"
 #include "recognition/Recognition.h"
 #include "segmentation/Segmentation.h"
 

@@ -12,7 +12,7 @@
 #include "reader/Hocr.h"
 #include "reader/LoadedPageRead.h"
 #include "reader/OutputFiles.h"
-#include "reader/PageLoad.h"
+#include "imaging/PageLoad.h"
 #include "reader/PageReading.h"
 #include "reader/ReaderModel.h"
 #include "recognition/refined/RefinedClassifier.h"

@@ -22,7 +22,7 @@
 #include "platform/Exception.h"
 #include "recognition/Recognition.h"
 #include "reader/FileList.h"
-#include "reader/EncodedImage.h"
+#include "imaging/EncodedImage.h"
 #include "reader/FileReading.h"
 #include "reader/Hocr.h"
 #include "reader/HocrSpool.h"
@@ -34,7 +34,7 @@
 #include "reader/Workers.h"
 #include "reader/Json.h"
 #include "reader/OutputFiles.h"
-#include "reader/PageLoad.h"
+#include "imaging/PageLoad.h"
 
 #ifndef ZERDALI_VERSION
 #error "ZERDALI_VERSION: the project version"

@@ -11,8 +11,8 @@
 #include "core/Workspace.h"
 #include "python/module/PixelPage.h"
 #include "python/module/TemplateSet.h"
-#include "reader/PageOptions.h"
-#include "reader/PagePreparation.h"
+#include "imaging/PageOptions.h"
+#include "imaging/PagePreparation.h"
 #include "reader/PageReading.h"
 #include "recognition/refined/PointIndex.h"
 

@@ -1,4 +1,4 @@
-#include "reader/PagePreparation.h"
+#include "imaging/PagePreparation.h"
 
 #include <leptonica/allheaders.h>
 
@@ -9,8 +9,8 @@
 #include "core/Limits.h"
 #include "core/Workspace.h"
 #include "platform/Exception.h"
-#include "reader/EncodedImage.h"
-#include "reader/PixConversion.h"
+#include "imaging/EncodedImage.h"
+#include "imaging/PixConversion.h"
 
 namespace {
 

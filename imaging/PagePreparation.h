@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "reader/BlackAndWhite.h"
-#include "reader/PageGeometry.h"
-#include "reader/PageOptions.h"
-#include "reader/PixHandle.h"
+#include "imaging/BlackAndWhite.h"
+#include "imaging/PageGeometry.h"
+#include "imaging/PageOptions.h"
+#include "imaging/PixHandle.h"
 
 struct PreparedPage {
   PageGeometry Geometry;

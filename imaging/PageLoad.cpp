@@ -1,7 +1,7 @@
 // Every page goes through one descriptor read: whatever the file is, what
 // is read is bounded by what its format and headers need, and nothing
 // waits on a file's size that a stream does not have.
-#include "reader/PageLoad.h"
+#include "imaging/PageLoad.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +18,7 @@
 #include "platform/BmpLayout.h"
 #include "platform/Exception.h"
 #include "platform/PlatformMessages.h"
-#include "reader/ImageFormat.h"
+#include "imaging/ImageFormat.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Bitmap.h"
-#include "reader/PixHandle.h"
+#include "imaging/PixHandle.h"
 
 // CopyBinaryToBitmap(binary, bitmap): a 1-bit page, 1 = ink, as exactly
 // black on exactly white.

@@ -1,4 +1,4 @@
-#include "reader/GreyLevels.h"
+#include "imaging/GreyLevels.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "reader/PageOptions.h"
+#include "imaging/PageOptions.h"
 
 #include <charconv>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "reader/BlackAndWhite.h"
+#include "imaging/BlackAndWhite.h"
 
 struct PageOptions {
   BlackAndWhiteChoice BlackAndWhite;

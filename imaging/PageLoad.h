@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "reader/EncodedImage.h"
-#include "reader/PageOptions.h"
-#include "reader/PagePreparation.h"
+#include "imaging/EncodedImage.h"
+#include "imaging/PageOptions.h"
+#include "imaging/PagePreparation.h"
 
 // StdinName: the file name that stands for standard input.
 inline constexpr const char* StdinName = "-";

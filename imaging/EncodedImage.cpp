@@ -1,7 +1,7 @@
 // Decoding through the imaging library. Its readers trust the declared
 // size and allocate for it, so every page's header is read first and held
 // against MaxPageSide; the library checks the data against the header.
-#include "reader/EncodedImage.h"
+#include "imaging/EncodedImage.h"
 
 #include <leptonica/allheaders.h>
 

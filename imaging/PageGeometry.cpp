@@ -1,4 +1,4 @@
-#include "reader/PageGeometry.h"
+#include "imaging/PageGeometry.h"
 
 #include <algorithm>
 #include <cmath>

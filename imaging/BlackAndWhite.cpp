@@ -1,7 +1,7 @@
 // The black-and-white step. Grey levels come from the imaging library's
 // luminance; the thresholds and the choice between them are ours, so that
 // the outputs can say which level was used.
-#include "reader/BlackAndWhite.h"
+#include "imaging/BlackAndWhite.h"
 
 #include <leptonica/allheaders.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/Exception.h"
-#include "reader/GreyLevels.h"
+#include "imaging/GreyLevels.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reader/PixConversion.h"
+#include "imaging/PixConversion.h"
 
 #include <leptonica/allheaders.h>
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "reader/ImageFormat.h"
-#include "reader/PixHandle.h"
+#include "imaging/ImageFormat.h"
+#include "imaging/PixHandle.h"
 
 // MaxPageSide: the widest and highest page the reader decodes at all; a
 // page's declared size is checked against it before any pixel is decoded.

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "reader/PixHandle.h"
+#include "imaging/PixHandle.h"
 
 enum class BinarizeMode { Auto, None, Otsu, Sauvola, Level };
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "reader/BlackAndWhite.h"
-#include "reader/GreyLevels.h"
-#include "reader/ImageFormat.h"
-#include "reader/PageGeometry.h"
+#include "imaging/BlackAndWhite.h"
+#include "imaging/GreyLevels.h"
+#include "imaging/ImageFormat.h"
+#include "imaging/PageGeometry.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Signatures of the formats the reader decodes.
-#include "reader/ImageFormat.h"
+#include "imaging/ImageFormat.h"
 
 #include <cstring>
 
