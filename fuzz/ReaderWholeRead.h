@@ -71,8 +71,7 @@ inline std::vector<std::string> ReadFileBytesWholly(const std::uint8_t* data, st
   }
   for (int page = 0; page < pages && page < MostFuzzedPages; ++page) {
     readPage([&] {
-      const PixHandle pix = image.DecodePage(page, options.Fit);
-      PreparePage(pix.get(), options);
+      PreparePage(image.DecodePage(page, options.Fit), options);
     });
   }
   return outcomes;

@@ -11,6 +11,7 @@
 
 #include "platform/Exception.h"
 #include "imaging/GreyLevels.h"
+#include "imaging/PageBands.h"
 
 namespace {
 
@@ -82,29 +83,43 @@ PixHandle WithoutTransparency(Pix* page) {
 
 bool IsPureBlackAndWhite(Pix* page) {
   if (pixGetDepth(page) == 1 && !pixGetColormap(page)) return true;
-  const PixHandle colour = Checked(pixConvertTo32(page));
-  const int width = pixGetWidth(colour.get()), height = pixGetHeight(colour.get()), wpl = pixGetWpl(colour.get());
-  for (int y = 0; y < height; ++y) {
-    const l_uint32* line = pixGetData(colour.get()) + static_cast<std::size_t>(y) * static_cast<std::size_t>(wpl);
-    for (int x = 0; x < width; ++x) {
-      const l_uint32 rgb = line[x] >> 8;  // 0xRRGGBBAA
-      if (rgb != 0 && rgb != 0xffffffu) return false;
+  const int width = pixGetWidth(page), height = pixGetHeight(page);
+  if (pixGetDepth(page) == 8 && !pixGetColormap(page)) {  // a grey level is its own colour
+    const int wpl = pixGetWpl(page);
+    for (int y = 0; y < height; ++y) {
+      const l_uint32* line = pixGetData(page) + static_cast<std::size_t>(y) * static_cast<std::size_t>(wpl);
+      for (int x = 0; x < width; ++x) {
+        const l_uint32 level = GET_DATA_BYTE(line, x);
+        if (level != 0 && level != 255) return false;
+      }
     }
+    return true;
   }
-  return true;
+  return ForEachOpaqueBand(page, [&](Pix* band, int) {
+    const PixHandle colour = Checked(pixConvertTo32(band));
+    const int rows = pixGetHeight(colour.get()), wpl = pixGetWpl(colour.get());
+    for (int y = 0; y < rows; ++y) {
+      const l_uint32* line = pixGetData(colour.get()) + static_cast<std::size_t>(y) * static_cast<std::size_t>(wpl);
+      for (int x = 0; x < width; ++x) {
+        const l_uint32 rgb = line[x] >> 8;  // 0xRRGGBBAA
+        if (rgb != 0 && rgb != 0xffffffu) return false;
+      }
+    }
+    return true;
+  });
 }
 
-BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice) {
+BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice, bool knownImpure) {
   BlackAndWhitePage result;
   if (choice.Mode == BinarizeMode::None) {
     result.Report.Method = "none";
     return result;
   }
-  if (choice.Mode == BinarizeMode::Auto && !choice.Invert && IsPureBlackAndWhite(page)) {
+  if (choice.Mode == BinarizeMode::Auto && !choice.Invert && !knownImpure && IsPureBlackAndWhite(page)) {
     result.Report.Method = "as-is";
     return result;
   }
-  PixHandle grey = Checked(pixConvertTo8(page, 0));
+  PixHandle grey = GreyPage(page);
   if (choice.Invert) grey = Checked(pixInvert(nullptr, grey.get()));
 
   switch (choice.Mode) {

@@ -38,23 +38,25 @@ inline constexpr int BackgroundSpreadForAdaptive = 24;
 // background with confidence, and the page is refused.
 inline constexpr double MinOtsuSeparation = 0.5;
 
-// MakeBlackAndWhite(page, choice)
+// MakeBlackAndWhite(page, choice, knownImpure)
 // Mode None, or Auto on a page that is already only pure black and pure
-// white: nothing to do (Binary empty, Method "none" or "as-is"). Otherwise
-// the page goes to grey (luminance), inverted with choice.Invert, and:
+// white (not looked at when knownImpure): nothing to do (Binary empty,
+// Method "none" or "as-is"). Otherwise the page goes to grey (luminance,
+// alpha over white; GreyPage), inverted with choice.Invert, and:
 // Otsu: Otsu's threshold for the page; Sauvola: a local one; Level: the
 // given one; Auto: MidwayThreshold of Otsu's split, after evening out the
 // background's light when it varies (BackgroundSpreadForAdaptive). Errors
 // (Exception): a page whose
 // ink would cover most of it (light ink on a dark page) without Invert;
 // a page whose levels do not split (MinOtsuSeparation) under Auto.
-BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice);
+BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice, bool knownImpure = false);
 
 // Rebinarize(grey, report)
 // The same threshold applied again, to the grey page after it was turned.
 PixHandle Rebinarize(Pix* grey, const BlackAndWhiteReport& report);
 
-// IsPureBlackAndWhite(page): every pixel exactly black or exactly white.
+// IsPureBlackAndWhite(page): every pixel, alpha laid over white, exactly
+// black or exactly white.
 bool IsPureBlackAndWhite(Pix* page);
 
 // WithoutTransparency(page)

@@ -1,6 +1,7 @@
-// Decoding through the imaging library. Its readers trust the declared
-// size and allocate for it, so every page's header is read first and held
-// against MaxPageSide; the library checks the data against the header.
+// Decoding by format. The imaging library's readers trust the declared
+// size and allocate for it, and some (GIF) decode before anyone can look
+// at it, so every page's header is judged here first: held against
+// MaxPageSide, and against what the file's length can hold.
 #include "imaging/EncodedImage.h"
 
 #include <leptonica/allheaders.h>
@@ -9,19 +10,17 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <memory>
 #include <utility>
 
+#include "imaging/ImageHeaders.h"
+#include "imaging/ImageMessages.h"
+#include "imaging/TiffPages.h"
 #include "platform/BmpDecoder.h"
 #include "platform/Exception.h"
 
 void PixRelease::operator()(Pix* pix) const noexcept { pixDestroy(&pix); }
 
 namespace {
-
-struct FileClose {
-  void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
 
 // The format libraries under the imaging library print their own
 // complaints on stderr whatever it is told; while one of them decodes,
@@ -47,8 +46,8 @@ class SilencedStandardError {
   int saved_;
 };
 
-void CheckDeclaredSize(ImageFormat format, bool known, int width, int height, bool fit) {
-  if (!known || width <= 0 || height <= 0) throw Exception(InvalidImageMessage(format));
+void CheckDeclaredSize(ImageFormat format, int width, int height, bool fit) {
+  if (width <= 0 || height <= 0) throw Exception(InvalidImageMessage(format));
   if (!PageWithinLimit(width, height, fit)) throw Exception(PageOverLimitMessage(width, height, fit));
 }
 
@@ -66,11 +65,53 @@ PixHandle Checked(PixHandle pix, ImageFormat format, int width, int height) {
   return plain;
 }
 
-}  // namespace
-
-std::string InvalidImageMessage(ImageFormat format) {
-  return std::string("not a readable ") + ImageFormatName(format) + " image";
+// The first frame alone: the bytes up to the end of its data and a trailer,
+// so the library decodes one frame, not every frame of an animation.
+PixHandle DecodeGif(const std::vector<std::uint8_t>& bytes, bool fit) {
+  std::size_t end = 0;
+  const DeclaredPage page = GifFirstFrame(bytes.data(), bytes.size(), end);
+  CheckDeclaredSize(ImageFormat::Gif, page.Width, page.Height, fit);
+  std::vector<std::uint8_t> firstFrame(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(end));
+  firstFrame.push_back(0x3b);
+  PixHandle pix(pixReadMemGif(firstFrame.data(), firstFrame.size()));
+  if (!pix) throw Exception(InvalidImageMessage(ImageFormat::Gif));
+  // The library draws the frame on the screen or on the frame's own size;
+  // either lies within the size judged above.
+  if (pixGetWidth(pix.get()) > page.Width || pixGetHeight(pix.get()) > page.Height) {
+    throw Exception(InvalidImageMessage(ImageFormat::Gif));
+  }
+  const int width = pixGetWidth(pix.get()), height = pixGetHeight(pix.get());
+  return Checked(std::move(pix), ImageFormat::Gif, width, height);
 }
+
+PixHandle DecodeJpeg(const std::vector<std::uint8_t>& bytes, bool fit, bool greyIsEnough) {
+  const JpegFrame frame = JpegFrameHeader(bytes.data(), bytes.size());
+  CheckDeclaredSize(ImageFormat::Jpeg, frame.Page.Width, frame.Page.Height, fit);
+  // A file too short for its blocks would still be decoded whole, into
+  // memory for every block, before the decoder found it cut short.
+  if (!JpegCanHold(frame, bytes.size())) throw Exception(TruncatedImageMessage(ImageFormat::Jpeg));
+  // Luminance straight from the decoder when the page is only wanted grey:
+  // one byte a pixel instead of four.
+  l_int32 warnings = 0;
+  PixHandle pix(pixReadMemJpeg(bytes.data(), bytes.size(), 0, 1, &warnings, greyIsEnough ? L_JPEG_READ_LUMINANCE : 0));
+  return Checked(std::move(pix), ImageFormat::Jpeg, frame.Page.Width, frame.Page.Height);
+}
+
+PixHandle DecodeWithHeader(const std::vector<std::uint8_t>& bytes, ImageFormat format, bool fit) {
+  l_int32 libraryFormat = 0, colourMap = 0, width = 0, height = 0, bitsPerSample = 0, samplesPerPixel = 0;
+  if (format == ImageFormat::Jpeg2000) {
+    const DeclaredPage page = Jpeg2000Header(bytes.data(), bytes.size());
+    width = page.Width;
+    height = page.Height;
+  } else if (pixReadHeaderMem(bytes.data(), bytes.size(), &libraryFormat, &width, &height, &bitsPerSample,
+                              &samplesPerPixel, &colourMap) != 0) {
+    throw Exception(InvalidImageMessage(format));
+  }
+  CheckDeclaredSize(format, width, height, fit);
+  return Checked(PixHandle(pixReadMem(bytes.data(), bytes.size())), format, width, height);
+}
+
+}  // namespace
 
 bool PageWithinLimit(int width, int height, bool fit) {
   if (!fit) return width <= MaxPageSide && height <= MaxPageSide;
@@ -78,44 +119,28 @@ bool PageWithinLimit(int width, int height, bool fit) {
          static_cast<std::int64_t>(width) * height <= MaxDecodedPixels;
 }
 
-std::string PageOverLimitMessage(int width, int height, bool fit) {
-  const std::string size = "page is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, ";
-  if (fit) return size + "more than --fit scales down (64 million pixels, 32768 a side)";
-  return size + "over the reader's limit of " + std::to_string(MaxPageSide) + " x " + std::to_string(MaxPageSide) +
-         "; --fit scales pages of up to 64 million pixels down to 2000 x 2000";
-}
-
 void QuietImagingLibrary() { setMsgSeverity(L_SEVERITY_NONE); }
 
 EncodedImage::EncodedImage(std::vector<std::uint8_t> bytes, ImageFormat format)
     : bytes_(std::move(bytes)), format_(format) {}
+EncodedImage::~EncodedImage() = default;
+EncodedImage::EncodedImage(EncodedImage&&) noexcept = default;
 
-int EncodedImage::PageCount() const {
+int EncodedImage::PageCount(int limit) const {
   if (format_ != ImageFormat::Tiff) return 1;
-  // The library counts TIFF directories only from a stream.
-  const std::unique_ptr<std::FILE, FileClose> stream(
-      fmemopen(const_cast<std::uint8_t*>(bytes_.data()), bytes_.size(), "rb"));
   const SilencedStandardError quiet;
-  l_int32 count = 0;
-  if (!stream || tiffGetCount(stream.get(), &count) != 0 || count < 1) {
-    throw Exception(InvalidImageMessage(format_));
-  }
-  return count;
+  if (!tiff_) tiff_ = std::make_unique<TiffPages>(bytes_.data(), bytes_.size());
+  return tiff_->PageCount(limit);
 }
 
-PixHandle EncodedImage::DecodePage(int index, bool fit) const {
+PixHandle EncodedImage::DecodePage(int index, bool fit, bool greyIsEnough) const {
   const SilencedStandardError quiet;
-  l_int32 width = 0, height = 0, bitsPerSample = 0, samplesPerPixel = 0;
-  if (format_ == ImageFormat::Tiff) {
-    l_int32 resolution = 0, colourMap = 0, compression = 0;
-    const bool known = readHeaderMemTiff(bytes_.data(), bytes_.size(), index, &width, &height, &bitsPerSample,
-                                         &samplesPerPixel, &resolution, &colourMap, &compression) == 0;
-    CheckDeclaredSize(format_, known, width, height, fit);
-    return Checked(PixHandle(pixReadMemTiff(bytes_.data(), bytes_.size(), index)), format_, width, height);
+  switch (format_) {
+    case ImageFormat::Tiff:
+      if (!tiff_) tiff_ = std::make_unique<TiffPages>(bytes_.data(), bytes_.size());
+      return tiff_->DecodePage(index, fit);
+    case ImageFormat::Gif: return DecodeGif(bytes_, fit);
+    case ImageFormat::Jpeg: return DecodeJpeg(bytes_, fit, greyIsEnough);
+    default: return DecodeWithHeader(bytes_, format_, fit);
   }
-  l_int32 libraryFormat = 0, colourMap = 0;
-  const bool known = pixReadHeaderMem(bytes_.data(), bytes_.size(), &libraryFormat, &width, &height,
-                                      &bitsPerSample, &samplesPerPixel, &colourMap) == 0;
-  CheckDeclaredSize(format_, known, width, height, fit);
-  return Checked(PixHandle(pixReadMem(bytes_.data(), bytes_.size())), format_, width, height);
 }

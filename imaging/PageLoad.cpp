@@ -19,6 +19,8 @@
 #include "platform/Exception.h"
 #include "platform/PlatformMessages.h"
 #include "imaging/ImageFormat.h"
+#include "imaging/ImageMessages.h"
+#include "imaging/UnreadFormats.h"
 
 namespace {
 
@@ -68,6 +70,31 @@ struct StandardInputRead {
 };
 std::optional<StandardInputRead> StandardInput;
 
+// The decoder's bounds for the reader: any page PageWithinLimit allows.
+constexpr BmpLimits ReaderBmpLimits{MaxDecodedSide, std::int64_t{MaxPageSide} * MaxPageSide};
+
+std::int64_t LittleEndian(const std::uint8_t* at, int bytes) {
+  std::uint64_t value = 0;
+  for (int i = bytes - 1; i >= 0; --i) value = value << 8 | at[i];
+  return bytes == 4 ? static_cast<std::int32_t>(value) : static_cast<std::int64_t>(value);
+}
+
+// A BMP's declared size held to the page limit before the decoder's own
+// checks, which would call a page over it merely "not valid".
+void RefuseBmpOverLimit(const std::uint8_t* head, std::size_t size, bool fit) {
+  constexpr std::size_t InfoAt = 14;
+  if (size < InfoAt + 12) return;  // the decoder says the header is cut short
+  const bool core = LittleEndian(head + InfoAt, 4) == 12;
+  const std::int64_t width = LittleEndian(head + InfoAt + 4, core ? 2 : 4);
+  std::int64_t height = LittleEndian(head + InfoAt + (core ? 6 : 8), core ? 2 : 4);
+  if (height < 0) height = -height;  // top-down rows
+  if (width <= 0 || height <= 0) return;
+  const auto shown = [](std::int64_t side) { return static_cast<int>(std::min<std::int64_t>(side, INT32_MAX)); };
+  if (width > INT32_MAX || height > INT32_MAX || !PageWithinLimit(shown(width), shown(height), fit)) {
+    throw Exception(PageOverLimitMessage(shown(width), shown(height), fit));
+  }
+}
+
 std::string CannotOpen(const std::string& file, int error) {
   return FormatMessage(SCannotOpenFile, file) + ": " + std::strerror(error);
 }
@@ -81,12 +108,14 @@ InputBytes ReadInputBytes(int descriptor, std::uint64_t expected, bool fit) {
   std::size_t filled = ReadInto(descriptor, bytes, 0, LongestHeaders, expectedBytes);
   if (filled == 0) throw Exception(EmptyFileMessage);
   const ImageFormat format = DetectImageFormat(bytes.data(), std::min(filled, HeadBytesNeeded));
-  if (format != ImageFormat::Bmp && format != ImageFormat::Unknown) {
+  if (format == ImageFormat::Unknown) throw Exception(UnreadFileMessage(bytes.data(), filled));
+  if (format != ImageFormat::Bmp) {
     filled = ReadInto(descriptor, bytes, filled, MaxEncodedBytes + 1, expectedBytes);
     if (filled > MaxEncodedBytes) throw Exception(TextFileTooLarge);
     input.Encoded = format;
-  } else if (filled == LongestHeaders) {  // a shorter read is the whole file: the decoder judges it
-    const BmpLayout layout = ReadBmpLayout(bytes.data(), filled);
+  } else if (RefuseBmpOverLimit(bytes.data(), filled, fit); filled == LongestHeaders) {
+    // (a shorter read is the whole file: the decoder judges it)
+    const BmpLayout layout = ReadBmpLayout(bytes.data(), filled, ReaderBmpLimits);
     if (!PageWithinLimit(layout.Width, layout.Height, fit)) {
       throw Exception(PageOverLimitMessage(layout.Width, layout.Height, fit));
     }
@@ -137,7 +166,10 @@ PageFile::PageFile(const std::string& file, bool fit) {
 PageFile::PageFile(std::vector<std::uint8_t> bytes) {
   if (bytes.empty()) throw Exception(EmptyFileMessage);
   const ImageFormat format = DetectImageFormat(bytes.data(), std::min(bytes.size(), HeadBytesNeeded));
-  if (format != ImageFormat::Bmp && format != ImageFormat::Unknown) {
+  if (format == ImageFormat::Unknown) {
+    throw Exception(UnreadFileMessage(bytes.data(), std::min(bytes.size(), LongestHeaders)));
+  }
+  if (format != ImageFormat::Bmp) {
     if (bytes.size() > MaxEncodedBytes) throw Exception(TextFileTooLarge);
     encoded_.emplace(std::move(bytes), format);
   } else {
@@ -145,15 +177,21 @@ PageFile::PageFile(std::vector<std::uint8_t> bytes) {
   }
 }
 
-int PageFile::PageCount() const { return encoded_ ? encoded_->PageCount() : 1; }
+int PageFile::PageCount(int limit) const { return encoded_ ? encoded_->PageCount(limit) : 1; }
 
 PreparedPage PageFile::Load(int index, const PageOptions& options) const {
+  if (!encoded_ && !bmp_) throw Exception("the file's pages were all read");
   if (encoded_) {
-    const PixHandle page = encoded_->DecodePage(index, options.Fit);
-    return PreparePage(page.get(), options);
+    const bool greyIsEnough = options.BlackAndWhite.Mode != BinarizeMode::None;
+    PixHandle page = encoded_->DecodePage(index, options.Fit, greyIsEnough);
+    // The file is done with once its last page is decoded: the read's own
+    // memory need not sit beside it.
+    if (index + 1 >= std::min(encoded_->PageCount(options.MaxPages), options.MaxPages)) encoded_.reset();
+    return PreparePage(std::move(page), options);
   }
   if (!Workspace.WorkImage) Workspace.WorkImage = std::make_unique<TBitmap>();
-  Workspace.WorkImage->LoadFromBytes(bmp_->data(), bmp_->size());
+  Workspace.WorkImage->LoadFromBytes(bmp_->data(), bmp_->size(), ReaderBmpLimits);
+  bmp_.reset();
   return PrepareBmpPage(options);
 }
 

@@ -23,9 +23,8 @@ inline constexpr const char* StdinName = "-";
 inline constexpr const char* EmptyFileMessage = "empty file";
 inline constexpr const char* TooManyMarksMessage = "more than 2999 separate marks on the page";
 
-// What one file's bytes are: a BMP for the window's decoder (or bytes of no
-// format the reader knows, which that decoder refuses in its own words), or
-// an image for the imaging library.
+// What one file's bytes are: a BMP for the window's decoder, or an image
+// for the imaging library.
 struct InputBytes {
   std::vector<std::uint8_t> Bytes;
   std::optional<ImageFormat> Encoded;  // empty: BMP decoder
@@ -38,7 +37,8 @@ struct InputBytes {
 // pixels take; a page over PageWithinLimit is refused from its header, so
 // a stream that runs on (/dev/zero) or a header that lies costs no more
 // than a true page. Other formats: the whole file, at most
-// MaxEncodedBytes. Throws Exception: EmptyFileMessage for no byte at all,
+// MaxEncodedBytes. Bytes of no format read: UnreadFileMessage, from the
+// first bytes alone. Throws Exception: EmptyFileMessage for no byte at all,
 // the decoder's header messages, PageOverLimitMessage(width, height, fit),
 // "Stream read error", a file over MaxEncodedBytes.
 InputBytes ReadInputBytes(int descriptor, std::uint64_t expected, bool fit);
@@ -64,18 +64,20 @@ class PageFile {
   // format other than BMP; a BMP's own errors come with Load.
   explicit PageFile(std::vector<std::uint8_t> bytes);
 
-  // PageCount(): 1, or the pages of a multi-page TIFF.
-  int PageCount() const;
+  // PageCount(limit): 1, or the pages of a multi-page TIFF, at most
+  // limit + 1.
+  int PageCount(int limit = DefaultMaxPages) const;
 
   // Load(index, options)
   // Page index into Workspace.WorkImage as PreparePage or PrepareBmpPage
-  // leave it. A BMP (or a file of no format the reader knows) is decoded as
-  // the window does, with its errors ("Bitmap image is not valid", ...).
+  // leave it. Loading the file's last page lets its bytes go before the
+  // page is prepared and read (a later Load fails). A BMP is decoded by the window's decoder, with its errors
+  // ("Bitmap image is not valid", ...), held to the reader's page limit.
   PreparedPage Load(int index, const PageOptions& options) const;
 
  private:
-  std::optional<EncodedImage> encoded_;                  // empty: the BMP decoder's bytes
-  std::shared_ptr<const std::vector<std::uint8_t>> bmp_;  // shared by every "-"
+  mutable std::optional<EncodedImage> encoded_;                  // empty: the BMP decoder's bytes
+  mutable std::shared_ptr<const std::vector<std::uint8_t>> bmp_;  // shared by every "-"
 };
 
 // ReaderMessage(message)

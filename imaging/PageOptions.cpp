@@ -1,8 +1,12 @@
 #include "imaging/PageOptions.h"
 
 #include <charconv>
+#include <string>
 
 namespace {
+
+// A cap past any file the reader can hold (512 MiB of 18-byte directories).
+constexpr int MostMaxPages = 1000000000;
 
 // The mode named by text, or Level with level set; reason says why not.
 BinarizeMode ModeNamed(const std::string& text, int& level, std::string& reason) {
@@ -32,6 +36,14 @@ std::string ApplyPageOption(PageOptions& options, const std::string& word, const
     if (reason.empty()) {
       options.BlackAndWhite.Mode = mode;
       if (mode == BinarizeMode::Level) options.BlackAndWhite.Level = level;
+    }
+  } else if (word == "--max-pages") {
+    int pages = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), pages);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || pages < 1 || pages > MostMaxPages) {
+      reason = "bad --max-pages " + text + " (a page count 1.." + std::to_string(MostMaxPages) + ")";
+    } else {
+      options.MaxPages = pages;
     }
   } else if (word == "--deskew" && (text == "auto" || text == "off")) {
     options.Deskew = text == "auto";

@@ -2,24 +2,18 @@
 
 #include <leptonica/allheaders.h>
 
-#include <algorithm>
-#include <cmath>
+#include <utility>
 
 #include "core/Colour.h"
 #include "core/Limits.h"
 #include "core/Workspace.h"
-#include "platform/Exception.h"
 #include "imaging/EncodedImage.h"
+#include "imaging/Fit.h"
+#include "imaging/ImageMessages.h"
 #include "imaging/PixConversion.h"
+#include "platform/Exception.h"
 
 namespace {
-
-constexpr double DegreesPerRadian = 57.29577951308232;
-
-PixHandle Checked(Pix* pix) {
-  if (!pix) throw Exception("out of memory");
-  return PixHandle(pix);
-}
 
 TBitmap& WorkImage() {
   if (!Workspace.WorkImage) Workspace.WorkImage = std::make_unique<TBitmap>();
@@ -36,27 +30,11 @@ bool BitmapIsPureBlackAndWhite(const TBitmap& bitmap) {
   return true;
 }
 
-// Area averaging down to MaxImageSide, on the grey page: the colours of a
-// scaled page are read only through the black-and-white step anyway.
-PixHandle ScaledToFit(Pix* page, PageGeometry& geometry) {
-  const int side = std::max(pixGetWidth(page), pixGetHeight(page));
-  const double scale = static_cast<double>(MaxImageSide) / side;
-  PixHandle grey = Checked(pixConvertTo8(page, 0));
-  PixHandle scaled = Checked(pixScaleAreaMap(grey.get(), static_cast<float>(scale), static_cast<float>(scale)));
-  // The library rounds the new size; never let it pass the limit.
-  if (pixGetWidth(scaled.get()) > MaxImageSide || pixGetHeight(scaled.get()) > MaxImageSide) {
-    scaled = Checked(pixScaleToSize(scaled.get(), std::min(MaxImageSide, pixGetWidth(scaled.get())),
-                                    std::min(MaxImageSide, pixGetHeight(scaled.get()))));
-  }
-  geometry.Scale = static_cast<double>(pixGetWidth(scaled.get())) / pixGetWidth(page);
-  return scaled;
-}
-
-}  // namespace
-
-PreparedPage PreparePage(Pix* decoded, const PageOptions& options) {
+// The steps after decoding. greyOfImpure: page is the grey of a colour
+// page already known not to be pure black and white, which its grey levels
+// alone may no longer show.
+PreparedPage PrepareDecoded(PixHandle page, const PageOptions& options, bool greyOfImpure) {
   PreparedPage prepared;
-  PixHandle page = WithoutTransparency(decoded);
   PageGeometry& geometry = prepared.Geometry;
   geometry.OriginalWidth = pixGetWidth(page.get());
   geometry.OriginalHeight = pixGetHeight(page.get());
@@ -65,34 +43,32 @@ PreparedPage PreparePage(Pix* decoded, const PageOptions& options) {
   }
   if (options.Fit && (geometry.OriginalWidth > MaxImageSide || geometry.OriginalHeight > MaxImageSide)) {
     page = ScaledToFit(page.get(), geometry);
+    greyOfImpure = false;  // the scaled page's own levels decide
   }
   geometry.ReadWidth = pixGetWidth(page.get());
   geometry.ReadHeight = pixGetHeight(page.get());
 
-  BlackAndWhitePage blackAndWhite = MakeBlackAndWhite(page.get(), options.BlackAndWhite);
+  BlackAndWhitePage blackAndWhite = MakeBlackAndWhite(page.get(), options.BlackAndWhite, greyOfImpure);
   prepared.BlackAndWhite = blackAndWhite.Report;
   if (!blackAndWhite.Binary) {
     CopyColoursToBitmap(page.get(), WorkImage());
     return prepared;
   }
+  page.reset();
   if (options.Deskew) {
-    l_float32 angle = 0.0f, confidence = 0.0f;
-    if (pixFindSkew(blackAndWhite.Binary.get(), &angle, &confidence) == 0 && confidence >= MinSkewConfidence) {
-      prepared.SkewMeasured = true;
-      prepared.SkewDegrees = angle;
-      if (std::fabs(angle) > MinSkewDegrees) {
-        // Turn the grey page and threshold it again: turning the grey
-        // levels keeps the strokes' edges that turning ink pixels would
-        // make ragged.
-        const PixHandle turned = Checked(pixRotate(blackAndWhite.Grey.get(), static_cast<float>(angle / DegreesPerRadian),
-                                                   L_ROTATE_AREA_MAP, L_BRING_IN_WHITE, 0, 0));
-        blackAndWhite.Binary = Rebinarize(turned.get(), blackAndWhite.Report);
-        geometry.TurnedDegrees = angle;
-      }
-    }
+    const SkewFound skew = Deskew(blackAndWhite, geometry);
+    prepared.SkewMeasured = skew.Measured;
+    prepared.SkewDegrees = skew.Degrees;
   }
+  blackAndWhite.Grey.reset();
   CopyBinaryToBitmap(blackAndWhite.Binary.get(), WorkImage());
   return prepared;
+}
+
+}  // namespace
+
+PreparedPage PreparePage(PixHandle page, const PageOptions& options) {
+  return PrepareDecoded(std::move(page), options, false);
 }
 
 PreparedPage PrepareBmpPage(const PageOptions& options) {
@@ -110,6 +86,7 @@ PreparedPage PrepareBmpPage(const PageOptions& options) {
     prepared.Geometry = {bitmap.Width(), bitmap.Height(), 1.0, 0.0, bitmap.Width(), bitmap.Height()};
     return prepared;
   }
-  const PixHandle page = BitmapToPix(bitmap);
-  return PreparePage(page.get(), options);
+  // The grey page is all the steps need: one byte a pixel beside the
+  // bitmap, not a colour copy of four.
+  return PrepareDecoded(BitmapToGrey(bitmap), options, !asDecoded);
 }

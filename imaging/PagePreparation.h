@@ -6,6 +6,7 @@
 #include <string>
 
 #include "imaging/BlackAndWhite.h"
+#include "imaging/Deskew.h"
 #include "imaging/PageGeometry.h"
 #include "imaging/PageOptions.h"
 #include "imaging/PixHandle.h"
@@ -20,17 +21,13 @@ struct PreparedPage {
   bool Changed() const { return BlackAndWhite.Method != "as-is" && BlackAndWhite.Method != "none"; }
 };
 
-// MinSkewDegrees: a page turned by less is read as it is.
-inline constexpr double MinSkewDegrees = 0.1;
-// MinSkewConfidence: the skew finder's confidence below which its angle
-// is not trusted (a page with too little text, say).
-inline constexpr double MinSkewConfidence = 3.0;
-
 // PreparePage(page, options)
 // The decoded page into Workspace.WorkImage as the read will see it: at
 // its own size, or with --fit scaled down to MaxImageSide when larger.
-// Errors: MakeBlackAndWhite's; a page over PageWithinLimit.
-PreparedPage PreparePage(Pix* page, const PageOptions& options);
+// page is let go as soon as the steps no longer need it, before the
+// black-and-white page goes into WorkImage. Errors: MakeBlackAndWhite's;
+// a page over PageWithinLimit.
+PreparedPage PreparePage(PixHandle page, const PageOptions& options);
 
 // PrepareBmpPage(options)
 // Workspace.WorkImage, decoded by the window's BMP decoder, stays exactly

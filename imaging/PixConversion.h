@@ -8,9 +8,10 @@
 // black on exactly white.
 void CopyBinaryToBitmap(Pix* binary, TBitmap& bitmap);
 
-// CopyColoursToBitmap(page, bitmap): any page with its colours unchanged
-// (a grey level g becomes the colour g, g, g).
+// CopyColoursToBitmap(page, bitmap): any page with its colours unchanged,
+// alpha laid over white (a grey level g becomes the colour g, g, g).
 void CopyColoursToBitmap(Pix* page, TBitmap& bitmap);
 
-// BitmapToPix(bitmap): a 32-bit colour copy of bitmap.
-PixHandle BitmapToPix(const TBitmap& bitmap);
+// BitmapToGrey(bitmap): an 8-bit grey copy of bitmap, the imaging library's
+// luminance of each colour, made a band of rows at a time.
+PixHandle BitmapToGrey(const TBitmap& bitmap);

@@ -45,8 +45,8 @@ void TBitmap::LoadFromDescriptor(int descriptor) {
   pixels_.swap(SparePixels);
   if (SparePixels.capacity() > KeptPixels) PixelBuffer().swap(SparePixels);
 }
-void TBitmap::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
-  DecodedBmp decoded = DecodeBmp(data, size);  // throws before anything changes
+void TBitmap::LoadFromBytes(const std::uint8_t* data, std::size_t size, const BmpLimits& limits) {
+  DecodedBmp decoded = DecodeBmp(data, size, limits);  // throws before anything changes
   width_ = decoded.Width;
   height_ = decoded.Height;
   pixels_ = std::move(decoded.Pixels);

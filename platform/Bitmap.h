@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/BmpDecoder.h"
 #include "platform/PixelBuffer.h"
 
 // The answer for a position outside the image: neither white nor black.
@@ -49,8 +50,9 @@ class TBitmap {
   // Errors as LoadFromFile's after the open; the descriptor stays open.
   void LoadFromDescriptor(int descriptor);
 
-  // The same decoding from bytes already in memory (tests, fuzzing).
-  void LoadFromBytes(const std::uint8_t* data, std::size_t size);
+  // The same decoding from bytes already in memory (tests, fuzzing, the
+  // batch reader, which holds the size to limits of its own).
+  void LoadFromBytes(const std::uint8_t* data, std::size_t size, const BmpLimits& limits = {});
 
   // Replaces the image with width x height pixels of one colour; for code
   // that builds images in memory (tests, tools, benchmarks).

@@ -88,14 +88,26 @@ int ReadFiles(const ReaderOptions& options) {
   const auto& files = options.Files;
   const bool pageFiles = !options.OutputDirectory.empty() || !options.AnnotateDirectory.empty();
   const std::vector<long> clashes = pageFiles ? EarlierSameName(files) : std::vector<long>(files.size(), -1);
+  const int jobs = options.Jobs > 0 ? options.Jobs : DefaultJobs();
+  // Read here rather than in workers: a multi-page file's pages are
+  // printed as they are read, not when the last one is.
+  const bool inThisProcess = files.size() <= 1 || jobs <= 1;
+  const PagePrinter printPage = [&](const FileOutcome& page) {
+    if (!page.Err.empty()) {
+      progress.Clear();
+      Print(page.Err, stderr);
+    }
+    Print(page.Out, stdout);
+    std::fflush(stdout);
+  };
   RunInOrder(
-      files.size(), options.Jobs > 0 ? options.Jobs : DefaultJobs(),
+      files.size(), jobs,
       [&](std::size_t i) {
         if (clashes[i] >= 0) {
           return FailedOutcome(options, files[i],
                                "its page files would replace those of " + files[static_cast<std::size_t>(clashes[i])]);
         }
-        return ReadOneFile(options, i, files[i]);
+        return ReadOneFile(options, i, files[i], inThisProcess ? &printPage : nullptr);
       },
       [&](std::size_t i) { return FailedOutcome(options, files[i], "worker process ended unexpectedly"); },
       [&](std::size_t i, const FileOutcome& outcome) {
