@@ -343,7 +343,16 @@ void DecodeTiles(tiff* handle, const PageLayout& layout, BlockWriter& writer) {
 TiffPages::TiffPages(const std::uint8_t* data, std::size_t size) : source_(new Source{data, size}) {
   QuietTiff();
   tiff_ = TIFFClientOpen("page", "r", source_.get(), ReadBytes, WriteNothing, Seek, CloseNothing, SizeOf, Map, Unmap);
-  if (!tiff_) Invalid();
+  if (tiff_) return;
+  // A first directory past the end: the file was cut before it.
+  if (size >= 8 && data[0] == 'I' && data[2] == 42) {
+    const std::uint32_t first = data[4] | data[5] << 8 | data[6] << 16 | std::uint32_t{data[7]} << 24;
+    if (first >= size) throw Exception(TruncatedImageMessage(ImageFormat::Tiff));
+  } else if (size >= 8 && data[0] == 'M' && data[3] == 42) {
+    const std::uint32_t first = std::uint32_t{data[4]} << 24 | data[5] << 16 | data[6] << 8 | data[7];
+    if (first >= size) throw Exception(TruncatedImageMessage(ImageFormat::Tiff));
+  }
+  Invalid();
 }
 
 TiffPages::~TiffPages() {
