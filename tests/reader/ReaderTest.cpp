@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/render/BmpWriter.h"
+#include "platform/BmpWriter.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // 24-bit bottom-up BMP encoding: a 14-byte file header, a 40-byte info
 // header, then rows from the bottom up, each padded to a multiple of 4 bytes.
-#include "tools/render/BmpWriter.h"
+#include "platform/BmpWriter.h"
 
 #include <fstream>
 #include <stdexcept>
