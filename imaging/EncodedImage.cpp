@@ -14,6 +14,7 @@
 
 #include "imaging/ImageHeaders.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PngPage.h"
 #include "imaging/TiffPages.h"
 #include "platform/BmpDecoder.h"
 #include "platform/Exception.h"
@@ -94,6 +95,10 @@ PixHandle DecodeJpeg(const std::vector<std::uint8_t>& bytes, bool fit, bool grey
   // one byte a pixel instead of four.
   l_int32 warnings = 0;
   PixHandle pix(pixReadMemJpeg(bytes.data(), bytes.size(), 0, 1, &warnings, greyIsEnough ? L_JPEG_READ_LUMINANCE : 0));
+  // The decoder fills what a cut file lacks with grey and warns; without
+  // its end marker the file was cut, and the page is not what it holds.
+  const bool ended = bytes.size() >= 2 && bytes[bytes.size() - 2] == 0xff && bytes.back() == 0xd9;
+  if (warnings > 0 && !ended) throw Exception(TruncatedImageMessage(ImageFormat::Jpeg));
   return Checked(std::move(pix), ImageFormat::Jpeg, frame.Page.Width, frame.Page.Height);
 }
 
@@ -141,6 +146,11 @@ PixHandle EncodedImage::DecodePage(int index, bool fit, bool greyIsEnough) const
       return tiff_->DecodePage(index, fit);
     case ImageFormat::Gif: return DecodeGif(bytes_, fit);
     case ImageFormat::Jpeg: return DecodeJpeg(bytes_, fit, greyIsEnough);
+    case ImageFormat::Png: {
+      PixHandle page = DecodePngPage(bytes_.data(), bytes_.size(), fit);
+      if (page) return page;
+      return DecodeWithHeader(bytes_, format_, fit);  // interlaced
+    }
     default: return DecodeWithHeader(bytes_, format_, fit);
   }
 }

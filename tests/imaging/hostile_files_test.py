@@ -99,6 +99,14 @@ def progressive_jpeg_cut(page, scratch):
     return bytes(data[:max(704, sof + 64)])
 
 
+def made(page, ext, scratch, keep):
+    """The page written by ImageMagick, only the first part of it kept."""
+    path = os.path.join(scratch, "whole." + ext)
+    subprocess.run(["convert", page, path], check=True)
+    data = open(path, "rb").read()
+    return data[:int(len(data) * keep)]
+
+
 def gif_screen(width, height):
     """One frame of the given size: a colour table, four pixels of data."""
     return (b"GIF89a" + struct.pack("<HH", width, height) + b"\x80\0\0" + b"\0\0\0\xff\xff\xff" +
@@ -123,6 +131,8 @@ def hostile_table(reader, templates, samples, scratch):
         ("binary.png", bytes(range(1, 200)), 1, "not an image file the reader knows"),
         ("huge.bmp", bmp_header(100000, 100000) + b"\0" * 2000, 1, "page is 100000 x 100000 pixels, " + over),
         ("cut-progressive.jpg", progressive_jpeg_cut(word, scratch), 1, "truncated jpeg image"),
+        ("cut.jpg", made(word, "jpg", scratch, keep=0.6), 1, "truncated jpeg image"),
+        ("cut.png", made(word, "png", scratch, keep=0.6), 1, "truncated png image"),
         ("huge.gif", gif_screen(30000, 30000), 1, "page is 30000 x 30000 pixels, " + over),
         ("cut.tif", tiff(width, height, rows)[:-(len(rows) // 2)], 1, "truncated tiff image"),
         ("directory-cut.tif", b"II*\0" + struct.pack("<I", 4096) + b"\0" * 100, 1, "truncated tiff image"),
