@@ -15,7 +15,6 @@
 #include "core/Limits.h"
 #include "core/UserTexts.h"
 #include "core/Workspace.h"
-#include "platform/BmpLayout.h"
 #include "platform/Exception.h"
 #include "platform/PlatformMessages.h"
 #include "imaging/ImageFormat.h"
@@ -51,21 +50,9 @@ std::size_t ReadInto(int descriptor, std::vector<std::uint8_t>& bytes, std::size
   return filled;
 }
 
-// Bytes the pixels of a checked layout take after DataOffset. RLE has no
-// fixed size: the most a page of this size can sensibly use (two bytes a
-// pixel, an end mark a row) bounds it.
-std::uint64_t PixelBytes(const BmpLayout& layout) {
-  const auto width = static_cast<std::uint64_t>(layout.Width);
-  const auto height = static_cast<std::uint64_t>(layout.Height);
-  if (layout.Compression == BmpCompression::Rle8 || layout.Compression == BmpCompression::Rle4) {
-    return 2 * (width + 1) * height + 2;
-  }
-  const std::uint64_t stride = (width * static_cast<std::uint64_t>(layout.BitsPerPixel) + 31) / 32 * 4;
-  return stride * height;
-}
-
 struct StandardInputRead {
-  std::shared_ptr<const InputBytes> Input;
+  std::shared_ptr<InputPage> Input;
+  std::size_t Uses = 2;  // the "-" names still to read it; the last one may take it
   std::string Error;  // not empty: the read failed
 };
 std::optional<StandardInputRead> StandardInput;
@@ -101,48 +88,58 @@ std::string CannotOpen(const std::string& file, int error) {
 
 }  // namespace
 
-InputBytes ReadInputBytes(int descriptor, std::uint64_t expected, bool fit) {
+InputPage ReadInput(int descriptor, std::uint64_t expected, bool fit) {
   const auto expectedBytes = static_cast<std::size_t>(std::min<std::uint64_t>(expected, SIZE_MAX));
-  InputBytes input;
+  InputPage input;
   std::vector<std::uint8_t>& bytes = input.Bytes;
   std::size_t filled = ReadInto(descriptor, bytes, 0, LongestHeaders, expectedBytes);
   if (filled == 0) throw Exception(EmptyFileMessage);
   const ImageFormat format = DetectImageFormat(bytes.data(), std::min(filled, HeadBytesNeeded));
   if (format == ImageFormat::Unknown) throw Exception(UnreadFileMessage(bytes.data(), filled));
-  if (format != ImageFormat::Bmp) {
-    filled = ReadInto(descriptor, bytes, filled, MaxEncodedBytes + 1, expectedBytes);
-    if (filled > MaxEncodedBytes) throw Exception(TextFileTooLarge);
-    input.Encoded = format;
-  } else if (RefuseBmpOverLimit(bytes.data(), filled, fit); filled == LongestHeaders) {
-    // (a shorter read is the whole file: the decoder judges it)
-    const BmpLayout layout = ReadBmpLayout(bytes.data(), filled, ReaderBmpLimits);
-    if (!PageWithinLimit(layout.Width, layout.Height, fit)) {
-      throw Exception(PageOverLimitMessage(layout.Width, layout.Height, fit));
-    }
-    // Both terms are bounded by the decoder's limits, so the sum fits.
-    const std::uint64_t needed = layout.DataOffset + PixelBytes(layout);
-    filled = ReadInto(descriptor, bytes, filled, static_cast<std::size_t>(needed), expectedBytes);
+  if (format == ImageFormat::Bmp) {
+    // The window's decoder goes on from the bytes already read, headers
+    // first, then only the bytes they say the pixels take, row by row.
+    RefuseBmpOverLimit(bytes.data(), filled, fit);
+    input.Bmp = std::make_shared<TBitmap>();
+    input.Bmp->LoadFromDescriptor(descriptor, ReaderBmpLimits, {bytes.data(), filled});
+    std::vector<std::uint8_t>().swap(bytes);
+    return input;
   }
+  filled = ReadInto(descriptor, bytes, filled, MaxEncodedBytes + 1, expectedBytes);
+  if (filled > MaxEncodedBytes) throw Exception(TextFileTooLarge);
+  input.Encoded = format;
   bytes.resize(filled);
   return input;
 }
 
-void ReadStandardInputOnce(bool fit) {
+void ReadStandardInputOnce(bool fit, std::size_t uses) {
   if (StandardInput) return;
   StandardInput.emplace();
+  StandardInput->Uses = uses;
   try {
-    StandardInput->Input = std::make_shared<const InputBytes>(ReadInputBytes(STDIN_FILENO, 0, fit));
+    StandardInput->Input = std::make_shared<InputPage>(ReadInput(STDIN_FILENO, 0, fit));
   } catch (const std::exception& error) {
     StandardInput->Error = error.what();
   }
 }
 
 PageFile::PageFile(const std::string& file, bool fit) {
-  std::shared_ptr<const InputBytes> input;
   if (file == StdinName) {
     ReadStandardInputOnce(fit);
     if (!StandardInput->Error.empty()) throw Exception(StandardInput->Error);
-    input = StandardInput->Input;
+    InputPage& input = *StandardInput->Input;
+    // Every "-" reads the same page; the last one takes it rather than a copy.
+    const bool last = StandardInput->Uses <= 1;
+    if (StandardInput->Uses > 0) --StandardInput->Uses;
+    if (input.Encoded) {
+      encoded_.emplace(last ? std::move(input.Bytes) : input.Bytes, *input.Encoded);
+      if (last) input.Encoded.reset();
+    } else if (last) {
+      bmp_ = std::move(input.Bmp);
+    } else {
+      sharedBmp_ = input.Bmp;
+    }
+    if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception(EmptyFileMessage);  // taken by an earlier "-"
   } else {
     const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) throw Exception(CannotOpen(file, errno));
@@ -154,12 +151,9 @@ PageFile::PageFile(const std::string& file, bool fit) {
     if (::fstat(descriptor, &status) != 0) throw Exception(CannotOpen(file, errno));
     if (S_ISDIR(status.st_mode)) throw Exception(CannotOpen(file, EISDIR));
     const std::uint64_t size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
-    input = std::make_shared<const InputBytes>(ReadInputBytes(descriptor, size, fit));
-  }
-  if (input->Encoded) {
-    encoded_.emplace(input->Bytes, *input->Encoded);
-  } else {
-    bmp_ = std::shared_ptr<const std::vector<std::uint8_t>>(input, &input->Bytes);
+    InputPage input = ReadInput(descriptor, size, fit);
+    if (input.Encoded) encoded_.emplace(std::move(input.Bytes), *input.Encoded);
+    bmp_ = std::move(input.Bmp);
   }
 }
 
@@ -173,14 +167,15 @@ PageFile::PageFile(std::vector<std::uint8_t> bytes) {
     if (bytes.size() > MaxEncodedBytes) throw Exception(TextFileTooLarge);
     encoded_.emplace(std::move(bytes), format);
   } else {
-    bmp_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    bmp_ = std::make_shared<TBitmap>();
+    bmp_->LoadFromBytes(bytes.data(), bytes.size(), ReaderBmpLimits);
   }
 }
 
 int PageFile::PageCount(int limit) const { return encoded_ ? encoded_->PageCount(limit) : 1; }
 
 PreparedPage PageFile::Load(int index, const PageOptions& options) const {
-  if (!encoded_ && !bmp_) throw Exception("the file's pages were all read");
+  if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception("the file's pages were all read");
   if (encoded_) {
     const bool greyIsEnough = options.BlackAndWhite.Mode != BinarizeMode::None;
     PixHandle page = encoded_->DecodePage(index, options.Fit, greyIsEnough);
@@ -190,8 +185,12 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
     return PreparePage(std::move(page), options);
   }
   if (!Workspace.WorkImage) Workspace.WorkImage = std::make_unique<TBitmap>();
-  Workspace.WorkImage->LoadFromBytes(bmp_->data(), bmp_->size(), ReaderBmpLimits);
-  bmp_.reset();
+  if (bmp_) {
+    *Workspace.WorkImage = std::move(*bmp_);  // the page moves in: no second copy
+    bmp_.reset();
+  } else {
+    *Workspace.WorkImage = *sharedBmp_;
+  }
   return PrepareBmpPage(options);
 }
 

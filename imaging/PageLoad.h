@@ -15,6 +15,7 @@
 #include "imaging/EncodedImage.h"
 #include "imaging/PageOptions.h"
 #include "imaging/PagePreparation.h"
+#include "platform/Bitmap.h"
 
 // StdinName: the file name that stands for standard input.
 inline constexpr const char* StdinName = "-";
@@ -23,45 +24,50 @@ inline constexpr const char* StdinName = "-";
 inline constexpr const char* EmptyFileMessage = "empty file";
 inline constexpr const char* TooManyMarksMessage = "more than 2999 separate marks on the page";
 
-// What one file's bytes are: a BMP for the window's decoder, or an image
-// for the imaging library.
-struct InputBytes {
-  std::vector<std::uint8_t> Bytes;
-  std::optional<ImageFormat> Encoded;  // empty: BMP decoder
+// What one file holds: a BMP page, decoded by the window's decoder as its
+// bytes came, or an encoded image's whole file for the other decoders.
+struct InputPage {
+  std::vector<std::uint8_t> Bytes;     // an encoded image's file
+  std::optional<ImageFormat> Encoded;  // empty: a BMP
+  std::shared_ptr<TBitmap> Bmp;
 };
 
-// ReadInputBytes(descriptor, expected, fit)
-// The bytes of one file from descriptor (expected: its size when it is a
-// regular file, else 0). For a BMP: the longest headers and palette first,
-// then, once ReadBmpLayout accepted them, only the bytes they say the
-// pixels take; a page over PageWithinLimit is refused from its header, so
-// a stream that runs on (/dev/zero) or a header that lies costs no more
-// than a true page. Other formats: the whole file, at most
-// MaxEncodedBytes. Bytes of no format read: UnreadFileMessage, from the
-// first bytes alone. Throws Exception: EmptyFileMessage for no byte at all,
-// the decoder's header messages, PageOverLimitMessage(width, height, fit),
-// "Stream read error", a file over MaxEncodedBytes.
-InputBytes ReadInputBytes(int descriptor, std::uint64_t expected, bool fit);
+// ReadInput(descriptor, expected, fit)
+// One file from descriptor (expected: its size when it is a regular file,
+// else 0). The first bytes tell the format. A BMP: its declared size held
+// to PageWithinLimit, then the window's stream decoder goes on from the
+// bytes already read (TBitmap::LoadFromDescriptor): headers first, then
+// only the bytes they say the pixels take, so a stream that runs on
+// (/dev/zero) or a header that lies costs no more than a true page. Other
+// formats: the whole file, at most MaxEncodedBytes. Bytes of no format
+// read: UnreadFileMessage, from the first bytes alone. Throws Exception:
+// EmptyFileMessage for no byte at all, the decoder's messages ("Stream read
+// error", "Bitmap image is not valid"), PageOverLimitMessage(width,
+// height, fit), a file over MaxEncodedBytes.
+InputPage ReadInput(int descriptor, std::uint64_t expected, bool fit);
 
-// ReadStandardInputOnce(fit)
-// Reads standard input now (ReadInputBytes), keeping the bytes or the
+// ReadStandardInputOnce(fit, uses)
+// Reads standard input now (ReadInput), keeping the page or the
 // error for every later "-": standard input is read once however often "-"
-// is named and whichever worker reads it. Call before the workers start.
-void ReadStandardInputOnce(bool fit);
+// is named and whichever worker reads it. uses: how many "-" there are;
+// the last to read it takes the page instead of a copy. Call before the
+// workers start.
+void ReadStandardInputOnce(bool fit, std::size_t uses = 2);
 
 class PageFile {
  public:
   // PageFile(file, fit)
   // Reads file (or takes what ReadStandardInputOnce kept for "-", reading
-  // it now when that has not run) through ReadInputBytes. Errors: "Cannot
+  // it now when that has not run) through ReadInput. Errors: "Cannot
   // open file <file>: <the system's reason>" (a directory too), then
-  // ReadInputBytes'.
+  // ReadInput's.
   PageFile(const std::string& file, bool fit);
 
   // PageFile(bytes)
   // The same for a whole image file already in memory (the Python module's
-  // bytes). Errors: EmptyFileMessage, a file over MaxEncodedBytes in a
-  // format other than BMP; a BMP's own errors come with Load.
+  // bytes): a BMP decoded by the window's decoder from memory. Errors:
+  // EmptyFileMessage, UnreadFileMessage, a file over MaxEncodedBytes in a
+  // format other than BMP, a BMP's own.
   explicit PageFile(std::vector<std::uint8_t> bytes);
 
   // PageCount(limit): 1, or the pages of a multi-page TIFF, at most
@@ -76,8 +82,9 @@ class PageFile {
   PreparedPage Load(int index, const PageOptions& options) const;
 
  private:
-  mutable std::optional<EncodedImage> encoded_;                  // empty: the BMP decoder's bytes
-  mutable std::shared_ptr<const std::vector<std::uint8_t>> bmp_;  // shared by every "-"
+  mutable std::optional<EncodedImage> encoded_;  // empty: a BMP
+  mutable std::shared_ptr<TBitmap> bmp_;         // this file's own page, moved out by Load
+  std::shared_ptr<const TBitmap> sharedBmp_;     // standard input's page, copied by every "-"
 };
 
 // ReaderMessage(message)

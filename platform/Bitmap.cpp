@@ -38,8 +38,8 @@ void TBitmap::LoadFromFile(const std::string& name) {
   LoadFromDescriptor(descriptor);
 }
 
-void TBitmap::LoadFromDescriptor(int descriptor) {
-  const BmpSize size = ReadBmpFrom(descriptor, SparePixels);  // throws before anything changes
+void TBitmap::LoadFromDescriptor(int descriptor, const BmpLimits& limits, BmpStreamStart start) {
+  const BmpSize size = ReadBmpFrom(descriptor, SparePixels, limits, start);  // throws before anything changes
   width_ = size.Width;
   height_ = size.Height;
   pixels_.swap(SparePixels);

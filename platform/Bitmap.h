@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/BmpDecoder.h"
+#include "platform/BmpStream.h"
 #include "platform/PixelBuffer.h"
 
 // The answer for a position outside the image: neither white nor black.
@@ -48,7 +49,9 @@ class TBitmap {
   // standard input), read from where it stands: headers first, then only
   // the bytes the headers say the pixels take (an RLE stream to its end).
   // Errors as LoadFromFile's after the open; the descriptor stays open.
-  void LoadFromDescriptor(int descriptor);
+  // start: the stream's first bytes when its reader already took them (the
+  // batch reader, which tells the format first); limits: the size bounds.
+  void LoadFromDescriptor(int descriptor, const BmpLimits& limits = {}, BmpStreamStart start = {});
 
   // The same decoding from bytes already in memory (tests, fuzzing, the
   // batch reader, which holds the size to limits of its own).

@@ -83,7 +83,8 @@ int ReadFiles(const ReaderOptions& options) {
   bool spoolFailed = false;
   int status = ExitAllRead;
   // Before any worker starts: each would otherwise take its own part of the stream.
-  if (std::count(options.Files.begin(), options.Files.end(), StdinName) > 0) ReadStandardInputOnce(options.Page.Fit);
+  const auto stdinUses = static_cast<std::size_t>(std::count(options.Files.begin(), options.Files.end(), StdinName));
+  if (stdinUses > 0) ReadStandardInputOnce(options.Page.Fit, stdinUses);
   TerminalProgress progress(options.Files.size());
   const auto& files = options.Files;
   const bool pageFiles = !options.OutputDirectory.empty() || !options.AnnotateDirectory.empty();
