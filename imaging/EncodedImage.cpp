@@ -16,6 +16,7 @@
 #include "imaging/ImageMessages.h"
 #include "imaging/PngPage.h"
 #include "imaging/TiffPages.h"
+#include "imaging/WebPFrame.h"
 #include "platform/BmpDecoder.h"
 #include "platform/Exception.h"
 
@@ -146,6 +147,9 @@ PixHandle EncodedImage::DecodePage(int index, bool fit, bool greyIsEnough) const
       return tiff_->DecodePage(index, fit);
     case ImageFormat::Gif: return DecodeGif(bytes_, fit);
     case ImageFormat::Jpeg: return DecodeJpeg(bytes_, fit, greyIsEnough);
+    case ImageFormat::WebP:
+      if (IsAnimatedWebP(bytes_.data(), bytes_.size())) return DecodeFirstWebPFrame(bytes_.data(), bytes_.size(), fit);
+      return DecodeWithHeader(bytes_, format_, fit);
     case ImageFormat::Png: {
       PixHandle page = DecodePngPage(bytes_.data(), bytes_.size(), fit);
       if (page) return page;

@@ -107,6 +107,35 @@ def made(page, ext, scratch, keep):
     return data[:int(len(data) * keep)]
 
 
+def animated_webp(page, scratch):
+    """Two frames of the page, the first at an offset on a larger canvas:
+    the still WebP's bitstream chunk wrapped in animation frames."""
+    path = os.path.join(scratch, "still.webp")
+    subprocess.run(["convert", page, "-define", "webp:lossless=true", path], check=True)
+    data = open(path, "rb").read()
+    still = data[12:]  # the VP8/VP8L chunk
+    kind = still[:4]
+    if kind == b"VP8L":
+        bits = struct.unpack("<I", still[9:13])[0]
+        width, height = (bits & 0x3fff) + 1, ((bits >> 14) & 0x3fff) + 1
+    else:
+        width, height = struct.unpack("<HH", still[14:18])
+        width, height = width & 0x3fff, height & 0x3fff
+
+    def u24(value):
+        return struct.pack("<I", value)[:3]
+
+    def chunk(name, body):
+        return name + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+
+    canvas_w, canvas_h = width + 40, height + 20
+    frames = b"".join(chunk(b"ANMF", u24(x // 2) + u24(y // 2) + u24(width - 1) + u24(height - 1) + u24(100) + b"\0" + still)
+                      for x, y in [(20, 10), (0, 0)])
+    body = b"WEBP" + chunk(b"VP8X", b"\x02\0\0\0" + u24(canvas_w - 1) + u24(canvas_h - 1)) + \
+        chunk(b"ANIM", b"\0\0\0\0\0\0") + frames
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
 def gif_screen(width, height):
     """One frame of the given size: a colour table, four pixels of data."""
     return (b"GIF89a" + struct.pack("<HH", width, height) + b"\x80\0\0" + b"\0\0\0\xff\xff\xff" +
@@ -137,6 +166,7 @@ def hostile_table(reader, templates, samples, scratch):
         ("cut.tif", tiff(width, height, rows)[:-(len(rows) // 2)], 1, "truncated tiff image"),
         ("directory-cut.tif", b"II*\0" + struct.pack("<I", 4096) + b"\0" * 100, 1, "truncated tiff image"),
         ("tiled.tif", tiff(width, height, rows, tile=64), 0, None),
+        ("animated.webp", animated_webp(word, scratch), 0, None),
     ]
     for name, data, status, message in cases:
         path = os.path.join(scratch, name)
