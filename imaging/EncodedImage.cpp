@@ -91,7 +91,9 @@ PixHandle DecodeJpeg(const std::vector<std::uint8_t>& bytes, bool fit, bool grey
   CheckDeclaredSize(ImageFormat::Jpeg, frame.Page.Width, frame.Page.Height, fit);
   // A file too short for its blocks would still be decoded whole, into
   // memory for every block, before the decoder found it cut short.
-  if (!JpegCanHold(frame, bytes.size())) throw Exception(TruncatedImageMessage(ImageFormat::Jpeg));
+  if (!JpegCanHold(frame, bytes.size()) || !JpegHasEnd(bytes.data(), bytes.size(), frame)) {
+    throw Exception(TruncatedImageMessage(ImageFormat::Jpeg));
+  }
   // Luminance straight from the decoder when the page is only wanted grey:
   // one byte a pixel instead of four.
   l_int32 warnings = 0;

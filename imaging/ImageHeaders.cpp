@@ -115,11 +115,22 @@ JpegFrame JpegFrameHeader(const std::uint8_t* data, std::size_t size) {
       JpegFrame result;
       result.Page = {static_cast<int>(Big16(data + at + 7)), static_cast<int>(Big16(data + at + 5))};
       result.Arithmetic = marker >= 0xc9;
+      result.At = at;
       return result;
     }
     if (marker == 0xd9 || marker == 0xda) Invalid(ImageFormat::Jpeg);  // image end or data before a frame
     at += 2 + length;
   }
+}
+
+bool JpegHasEnd(const std::uint8_t* data, std::size_t size, const JpegFrame& frame) {
+  for (std::size_t at = frame.At; at + 1 < size; ++at) {
+    const void* found = std::memchr(data + at, 0xff, size - 1 - at);
+    if (!found) return false;
+    at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - data);
+    if (data[at + 1] == 0xd9) return true;
+  }
+  return false;
 }
 
 bool JpegCanHold(const JpegFrame& frame, std::size_t size) {

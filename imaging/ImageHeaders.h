@@ -29,6 +29,7 @@ DeclaredPage Jpeg2000Header(const std::uint8_t* data, std::size_t size);
 struct JpegFrame {
   DeclaredPage Page;
   bool Arithmetic = false;  // SOF9..SOF15 but 12: no least size per block
+  std::size_t At = 0;       // where the frame header starts
 };
 
 // JpegFrameHeader(data, size)
@@ -42,3 +43,10 @@ JpegFrame JpegFrameHeader(const std::uint8_t* data, std::size_t size);
 // coefficient, whatever the mode, so a file of fewer bits than blocks is cut
 // short. Arithmetic coding has no such least size (true).
 bool JpegCanHold(const JpegFrame& frame, std::size_t size);
+
+// JpegHasEnd(data, size, frame)
+// Whether an end-of-image marker follows the frame header: inside the
+// coded data 0xFF is always followed by 0 or a restart marker, so FF D9
+// there is the end, and a file without one was cut short (a thumbnail's
+// end lies before the frame, in its APP segment).
+bool JpegHasEnd(const std::uint8_t* data, std::size_t size, const JpegFrame& frame);

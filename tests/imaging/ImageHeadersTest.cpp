@@ -101,6 +101,15 @@ TEST(ImageHeaders, JpegFrameAndTheLeastBytesItsBlocksTake) {
   EXPECT_TRUE(JpegCanHold(JpegFrameHeader(arithmetic.data(), arithmetic.size()), 704));
   const Bytes cut(progressive.begin(), progressive.begin() + 10);
   EXPECT_EQ(ErrorOf([&] { JpegFrameHeader(cut.data(), cut.size()); }), "truncated jpeg image");
+
+  // The end marker counts after the frame only; stuffed FF 00 is data.
+  Bytes withEnd = JpegWithFrame(0xc0, 8, 8);
+  withEnd.insert(withEnd.begin() + 2, {0xff, 0xe1, 0, 4, 0xff, 0xd9});  // a thumbnail's end, before the frame
+  const JpegFrame small = JpegFrameHeader(withEnd.data(), withEnd.size());
+  withEnd.insert(withEnd.end(), {0xff, 0xda, 0, 2, 0x12, 0xff, 0x00, 0x34});
+  EXPECT_FALSE(JpegHasEnd(withEnd.data(), withEnd.size(), small));
+  withEnd.insert(withEnd.end(), {0xff, 0xd9, 0, 0});  // trailing bytes after the end are allowed
+  EXPECT_TRUE(JpegHasEnd(withEnd.data(), withEnd.size(), small));
 }
 
 Bytes Codestream(std::uint32_t xsiz, std::uint32_t ysiz, std::uint32_t xosiz, std::uint32_t yosiz) {
