@@ -216,6 +216,9 @@ class BlockWriter {
       l_uint32* line = pixGetData(page_) + static_cast<std::size_t>(y0 + r) * static_cast<std::size_t>(wpl);
       if (layout_.Out == PageLayout::Kind::Bilevel) {
         WriteBilevelRow(row, line, x0, width);
+      } else if (layout_.Bits == 8) {  // the common grey scan, a byte a pixel
+        const unsigned flip = layout_.Photometric == PHOTOMETRIC_MINISWHITE ? 255u : 0u;
+        for (int x = 0; x < width; ++x) SET_DATA_BYTE(line, x0 + x, row[x] ^ flip);
       } else {
         const bool invert = layout_.Photometric == PHOTOMETRIC_MINISWHITE;
         for (int x = 0; x < width; ++x) {
