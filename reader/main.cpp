@@ -93,13 +93,25 @@ int ReadFiles(const ReaderOptions& options) {
   // Read here rather than in workers: a multi-page file's pages are
   // printed as they are read, not when the last one is.
   const bool inThisProcess = files.size() <= 1 || jobs <= 1;
-  const PagePrinter printPage = [&](const FileOutcome& page) {
-    if (!page.Err.empty()) {
+  // A file's outcome, or one page's as it is read.
+  const auto emit = [&](const FileOutcome& outcome) {
+    if (!outcome.Err.empty()) {
       progress.Clear();
-      Print(page.Err, stderr);
+      Print(outcome.Err, stderr);
     }
-    Print(page.Out, stdout);
-    std::fflush(stdout);
+    if (!hocr) {
+      Print(outcome.Out, stdout);
+    } else if (!hocrPages->Add(outcome.Out) && !spoolFailed) {  // said once
+      spoolFailed = true;
+      progress.Clear();
+      std::fprintf(stderr, "zerdali-read: cannot keep the hOCR pages in a temporary file: %s\n", std::strerror(errno));
+      status = ExitSomeFailed;
+    }
+    if (outcome.Failed) status = ExitSomeFailed;
+  };
+  const PagePrinter printPage = [&](const FileOutcome& page) {
+    emit(page);
+    if (!hocr) std::fflush(stdout);
   };
   RunInOrder(
       files.size(), jobs,
@@ -112,19 +124,7 @@ int ReadFiles(const ReaderOptions& options) {
       },
       [&](std::size_t i) { return FailedOutcome(options, files[i], "worker process ended unexpectedly"); },
       [&](std::size_t i, const FileOutcome& outcome) {
-        if (!outcome.Err.empty()) {
-          progress.Clear();
-          Print(outcome.Err, stderr);
-        }
-        if (!hocr) {
-          Print(outcome.Out, stdout);
-        } else if (!hocrPages->Add(outcome.Out) && !spoolFailed) {  // said once
-          spoolFailed = true;
-          progress.Clear();
-          std::fprintf(stderr, "zerdali-read: cannot keep the hOCR pages in a temporary file: %s\n", std::strerror(errno));
-          status = ExitSomeFailed;
-        }
-        if (outcome.Failed) status = ExitSomeFailed;
+        emit(outcome);
         progress.Update(i + 1);
       });
   progress.Clear();
