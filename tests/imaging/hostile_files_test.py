@@ -189,6 +189,13 @@ def thousand_pages(reader, templates, samples, scratch):
     status, out, err = run(reader, "--templates", templates, path)
     check(status == 0 and err == "", f"1000 pages: status {status}, stderr {err[:200]!r}")
     check(out == word_text * 1000, f"1000 pages: {out.count(chr(10))} lines, not 1000 of {word_text!r}")
+    # Pages that differ, as another writer lays them out: each read in its turn.
+    mixed = os.path.join(scratch, "mixed.tif")
+    paragraph = os.path.join(samples, "paragraph.bmp")
+    subprocess.run(["convert", word, paragraph, word, "-monochrome", "-compress", "group4", mixed], check=True)
+    status, out, err = run(reader, "--templates", templates, mixed)
+    paragraph_text = open(os.path.join(samples, "paragraph.txt")).read()
+    check(status == 0 and out == word_text + paragraph_text + word_text, f"mixed pages: {status} {out!r} {err!r}")
     status, out, err = run(reader, "--templates", templates, "--json", "--max-pages", "999", path, word)
     lines = out.splitlines()
     check(status == 1, f"cap: status {status}")
