@@ -95,6 +95,17 @@ bool IsPureBlackAndWhite(Pix* page) {
     }
     return true;
   }
+  if (IsOpaqueColour(page)) {  // the colours as they are, without a copy
+    const int wpl = pixGetWpl(page);
+    for (int y = 0; y < height; ++y) {
+      const l_uint32* line = pixGetData(page) + static_cast<std::size_t>(y) * static_cast<std::size_t>(wpl);
+      for (int x = 0; x < width; ++x) {
+        const l_uint32 rgb = line[x] >> 8;  // 0xRRGGBBAA
+        if (rgb != 0 && rgb != 0xffffffu) return false;
+      }
+    }
+    return true;
+  }
   return ForEachOpaqueBand(page, [&](Pix* band, int) {
     const PixHandle colour = Checked(pixConvertTo32(band));
     const int rows = pixGetHeight(colour.get()), wpl = pixGetWpl(colour.get());

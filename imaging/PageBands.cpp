@@ -16,7 +16,22 @@ PixHandle Checked(Pix* pix) {
   return PixHandle(pix);
 }
 
+bool Opaque(Pix* colour) {
+  const int width = pixGetWidth(colour), height = pixGetHeight(colour), wpl = pixGetWpl(colour);
+  for (int y = 0; y < height; ++y) {
+    const l_uint32* line = pixGetData(colour) + static_cast<std::size_t>(y) * static_cast<std::size_t>(wpl);
+    for (int x = 0; x < width; ++x) {
+      if ((line[x] & 0xffu) != 0xffu) return false;  // 0xRRGGBBAA
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+bool IsOpaqueColour(Pix* page) {
+  return pixGetDepth(page) == 32 && (pixGetSpp(page) != 4 || Opaque(page));
+}
 
 bool ForEachOpaqueBand(Pix* page, const std::function<bool(Pix* band, int top)>& visit) {
   const int width = pixGetWidth(page), height = pixGetHeight(page);
@@ -27,6 +42,9 @@ bool ForEachOpaqueBand(Pix* page, const std::function<bool(Pix* band, int top)>&
     PixHandle band(pixClipRectangle(page, area, nullptr));
     boxDestroy(&area);
     if (!band) throw Exception("out of memory");
+    // An alpha that is opaque everywhere changes nothing when laid over
+    // white; most files that carry one are so (a WebP decodes with one).
+    if (pixGetDepth(band.get()) == 32 && pixGetSpp(band.get()) == 4 && Opaque(band.get())) pixSetSpp(band.get(), 3);
     const PixHandle opaque = WithoutTransparency(band.get());
     if (!visit(opaque.get(), top)) return false;
   }

@@ -17,6 +17,10 @@ inline constexpr int BandRows = 256;
 // visit returns false to stop early. Returns whether every band was seen.
 bool ForEachOpaqueBand(Pix* page, const std::function<bool(Pix* band, int top)>& visit);
 
+// IsOpaqueColour(page): a 32-bit page whose colours are seen as they are:
+// no alpha channel, or one that is opaque everywhere.
+bool IsOpaqueColour(Pix* page);
+
 // GreyPage(page)
 // page as 8-bit grey, the imaging library's luminance of its opaque colours
 // (a colour map applied), built band by band; an 8-bit page without colour

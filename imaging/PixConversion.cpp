@@ -36,6 +36,16 @@ void CopyBinaryToBitmap(Pix* binary, TBitmap& bitmap) {
 void CopyColoursToBitmap(Pix* page, TBitmap& bitmap) {
   const int width = pixGetWidth(page), height = pixGetHeight(page);
   bitmap.SetSize(width, height, 0x00FFFFFFu);
+  if (IsOpaqueColour(page)) {  // the colours as they are, without a copy
+    for (int y = 0; y < height; ++y) {
+      const l_uint32* line = LineOf(page, y);
+      for (int x = 0; x < width; ++x) {
+        const l_uint32 rgba = line[x];  // 0xRRGGBBAA
+        bitmap.SetPixel(x, y, (rgba >> 8 & 0xffu) << 16 | (rgba >> 16 & 0xffu) << 8 | rgba >> 24);
+      }
+    }
+    return;
+  }
   ForEachOpaqueBand(page, [&](Pix* band, int top) {
     const PixHandle colour = Checked(pixConvertTo32(band));
     for (int r = 0; r < pixGetHeight(colour.get()); ++r) {

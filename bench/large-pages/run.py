@@ -72,7 +72,9 @@ def main():
         for count in [int(n) for n in options.pages.split(",")]:
             path = os.path.join(scratch, f"pages{count}.tif")
             open(path, "wb").write(pages.tiff(width, height, rows, pages=count))
-            row = measure(readers, options.templates, options.repeat, "--max-pages", str(count), path)
+            # Above the default cap only: a baseline may not know the option.
+            cap = ["--max-pages", str(count)] if count > 10000 else []
+            row = measure(readers, options.templates, options.repeat, *cap, path)
             print(f"{count:>6} pages: " + " | ".join(f"{s:.2f} s {1000 * s / count:.3f} ms/page st {st}"
                                                     for s, kib, st, err in row.values()))
             os.remove(path)
