@@ -16,7 +16,7 @@
 #include "bench/BenchArguments.h"
 #include "core/Workspace.h"
 #include "layout/PageLayout.h"
-#include "reader/PageLoad.h"
+#include "imaging/PageLoad.h"
 #include "reader/RefinedScorer.h"
 #include "recognition/refined/ModelFile.h"
 #include "segmentation/InkRuns.h"

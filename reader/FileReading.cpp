@@ -12,7 +12,7 @@
 #include "reader/Hocr.h"
 #include "reader/LoadedPageRead.h"
 #include "reader/OutputFiles.h"
-#include "reader/PageLoad.h"
+#include "imaging/PageLoad.h"
 #include "reader/PageReading.h"
 #include "reader/ReaderModel.h"
 #include "reader/RefinedJson.h"
@@ -154,18 +154,34 @@ void WriteOwnFile(const ReaderOptions& options, const std::string& file, FileOut
 
 }  // namespace
 
-FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file) {
+FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file,
+                        const PagePrinter* printPage) {
   FileOutcome outcome;
   int pageCount = 0;
   std::optional<PageFile> pages;
+  const int maxPages = options.Page.MaxPages;
   try {
     pages.emplace(file, options.Page.Fit);
-    pageCount = pages->PageCount();
+    pageCount = pages->PageCount(maxPages);
   } catch (const std::exception& error) {
     return FailedOutcome(options, file, ReaderMessage(error.what()));
   }
+  const bool overCap = pageCount > maxPages;
+  if (overCap) pageCount = maxPages;
+  const bool printEach = printPage != nullptr && options.OutputDirectory.empty();
   for (int page = 0; page < pageCount; ++page) {
-    Append(outcome, ReadOnePage(options, index, *pages, page, pageCount, file));
+    const FileOutcome read = ReadOnePage(options, index, *pages, page, pageCount, file);
+    if (printEach) {
+      (*printPage)(read);
+      outcome.Failed = outcome.Failed || read.Failed;
+    } else {
+      Append(outcome, read);
+    }
+  }
+  if (overCap) {
+    Append(outcome, FailedOutcome(options, file,
+                                  "more than " + std::to_string(maxPages) + " pages; the first " +
+                                      std::to_string(maxPages) + " were read (--max-pages N reads more)"));
   }
   if (!options.OutputDirectory.empty()) WriteOwnFile(options, file, outcome);
   return outcome;

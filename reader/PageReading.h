@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Workspace.h"
-#include "reader/PageGeometry.h"
+#include "imaging/PageGeometry.h"
 #include "recognition/refined/RefinedClassifier.h"
 
 struct ComponentReading {

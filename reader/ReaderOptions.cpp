@@ -131,6 +131,11 @@ const OptionRow OptionRows[] = {
      "averaging, then the black-and-white step); boxes in the\n"
      "file's pixels",
      [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--fit", v); }},
+    {"max-pages", 0, "N",
+     "read at most N pages of a multi-page file (default\n"
+     "10000); a file with more fails with one line after its\n"
+     "first N pages",
+     [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--max-pages", v); }},
     {"jobs", 'j', "N",
      "read in N worker processes (default: one per core, at\n"
      "most 256); the output is the same as with -j 1",

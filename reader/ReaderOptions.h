@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/PageOptions.h"
+#include "imaging/PageOptions.h"
 
 enum class OutputFormat { Text, Json, Hocr };
 

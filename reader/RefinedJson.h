@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "reader/PagePreparation.h"
+#include "imaging/PagePreparation.h"
 #include "reader/RefinedPageRead.h"
 
 // RefinedResultJson(file, read, prepared, oneLine, rejects)

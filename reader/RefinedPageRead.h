@@ -7,7 +7,7 @@
 #include <string>
 
 #include "layout/PageLayout.h"
-#include "reader/PageGeometry.h"
+#include "imaging/PageGeometry.h"
 #include "reader/PageReading.h"
 
 struct RefinedPageRead {

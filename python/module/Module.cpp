@@ -14,8 +14,8 @@
 
 #include "python/module/ModuleRead.h"
 #include "recognition/refined/ModelFile.h"
-#include "reader/EncodedImage.h"
-#include "reader/PageOptions.h"
+#include "imaging/EncodedImage.h"
+#include "imaging/PageOptions.h"
 
 namespace py = pybind11;
 

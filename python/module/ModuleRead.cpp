@@ -9,7 +9,7 @@
 #include "platform/Exception.h"
 #include "python/module/WorkspaceLock.h"
 #include "reader/LoadedPageRead.h"
-#include "reader/PageLoad.h"
+#include "imaging/PageLoad.h"
 #include "reader/RefinedScorer.h"
 
 namespace {

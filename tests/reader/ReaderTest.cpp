@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/render/BmpWriter.h"
+#include "platform/BmpWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -277,8 +277,8 @@ TEST_F(Reader, DashReadsStandardInput) {
   notAnImage.input = Source + "/README.md";
   const Outcome bad = Run(notAnImage, {"--templates", Templates, "--json", "-"});
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "-: Bitmap image is not valid\n");
-  EXPECT_EQ(bad.out, "{\"file\":\"-\",\"error\":\"Bitmap image is not valid\"}\n");
+  EXPECT_EQ(bad.err, "-: not an image file (text)\n");
+  EXPECT_EQ(bad.out, "{\"file\":\"-\",\"error\":\"not an image file (text)\"}\n");
 }
 
 // Worker processes change nothing a user can see: same bytes on stdout and
@@ -403,7 +403,8 @@ TEST_F(Reader, BadInputsSayWhyAndTheOthersAreStillRead) {
       {"standard input twice, two workers", pageInput, {"-j", "2", "-", "-", word}, 0, "",
        wordText + wordText + wordText},
       {"header that lies about the size", {}, {lying, word}, 1, lying + ": Stream read error\n", wordText},
-      {"endless zeros on standard input", zeroInput, {"-", word}, 1, "-: Bitmap image is not valid\n", wordText},
+      {"endless zeros on standard input", zeroInput, {"-", word}, 1, "-: not an image file the reader knows\n",
+       wordText},
       {"standard output full", fullOutput, {word}, 1,
        "zerdali-read: cannot write standard output: No space left on device\n", ""},
   };
