@@ -22,7 +22,8 @@ def check(condition, message):
 
 
 def run(reader, *args):
-    done = subprocess.run([reader, *args], capture_output=True)
+    # The exact reading: one line per page, so each page's text is one line to compare.
+    done = subprocess.run([reader, "--reading=exact", *args], capture_output=True)
     return done.returncode, done.stdout.decode(), done.stderr.decode("utf-8", "replace")
 
 
