@@ -33,11 +33,14 @@ const OptionRow OptionRows[] = {
     {"templates", 0, "DIR", "load arial36_0.bmp .. arial36_25.bmp from DIR",
      [](ReaderOptions& o, const char* v) { o.TemplateDirectory = v; return std::string(); }},
     {"reading", 0, "MODE",
-     "refined (default): each mark's invariants, its box's\n"
-     "proportions and a 6 x 6 grid of its ink, scored by one\n"
-     "Gaussian per letter of the model's faces; a mark that is no\n"
-     "capital letter reads as ~; exact: the nearest of the 26\n"
-     "templates, as the window reads, bit for bit",
+     "refined (default): lines, words and marks found from the\n"
+     "page (touching letters cut, broken ones joined, specks\n"
+     "dropped), each mark's invariants, its box's proportions and\n"
+     "a grid of its ink (8 x 8 in the model that comes with it)\n"
+     "scored by one Gaussian per letter of the model's faces; a\n"
+     "mark that is no capital letter reads as ~; exact: the\n"
+     "nearest of the 26 templates, as the window reads, bit for\n"
+     "bit, one line per page, at most 2999 marks a page",
      [](ReaderOptions& o, const char* v) {
        const std::string_view mode = v;
        if (mode == "exact") o.Reading = ReadingKind::Exact;
@@ -59,25 +62,28 @@ const OptionRow OptionRows[] = {
      [](ReaderOptions& o, const char*) { o.Rejects = false; return std::string(); }},
     {"json", 0, nullptr,
      "print one JSON object per page and line instead:\n"
-     "{\"file\",\"width\",\"height\",\"components\",\"label_count\"\n"
-     " (components + 1),\"average_width\",\n"
-     " \"boxes\":[[MinX,MinY,MaxX,MaxY,OrderKey],...] as read,\n"
-     " \"features\":[[phi1..phi7],...] per component (floats\n"
-     " %.9g), \"text\"}, or {\"file\",\"error\"} for a failed\n"
-     "file; the refined reading adds \"reading\":\"refined\",\n"
-     "\"letters\":[[distance,confidence],...] and \"rejected\":\n"
-     "[index,...] (the components read as ~) before \"text\"",
+     "{\"file\",\"width\",\"height\",\"components\" (marks found),\n"
+     " \"boxes\":[[MinX,MinY,MaxX,MaxY,N],...] in reading order,\n"
+     " ..., \"text\"}, or {\"file\",\"error\"} for a failed file.\n"
+     "Refined: boxes per letter, N its line from 0; adds\n"
+     " \"reading\":\"refined\", \"letters\":[[score,confidence],...],\n"
+     " \"rejected\":[index,...] (the letters read as ~),\n"
+     " \"lines\":[{\"box\",\"words\":[{\"box\",\"text\"},...]},...],\n"
+     " \"cuts\", \"joins\", \"specks\"; text has a line per line.\n"
+     "Exact: boxes per mark, N its order key; adds\n"
+     " \"label_count\" (components + 1), \"average_width\",\n"
+     " \"features\":[[phi1..phi7],...] per mark (floats %.9g)",
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Json); }},
     {"hocr", 0, nullptr,
      "print one hOCR (XHTML) document for the whole run: a page\n"
-     "per page read, a line per reading-order line with its\n"
-     "baseline, a word per word, each letter's box and\n"
-     "confidence; bbox x1 y1 are one past the last column and\n"
-     "row; confidence (x_wconf, x_confs) = 100 * 0.001 /\n"
-     "(0.001 + d), d the distance to the nearest template; the\n"
-     "refined reading says so in a zerdali-reading meta and\n"
-     "gives the model's distance and confidence instead; a mark\n"
-     "that is no capital letter is the letter ~ with confidence 0",
+     "per page read, a line per text line with its baseline, a\n"
+     "word per word, each letter's box and confidence (x_confs;\n"
+     "x_wconf the word's weakest); bbox x1 y1 are one past the\n"
+     "last column and row. Refined: lines and words from the\n"
+     "page stage, a zerdali-reading meta, the classifier's\n"
+     "confidence; a mark that is no capital letter is the letter\n"
+     "~ with confidence 0. Exact: confidence = 100 * 0.001 /\n"
+     "(0.001 + d), d the distance to the nearest template",
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Hocr); }},
     {"annotate", 0, "DIR",
      "also write DIR/NAME.annotated.bmp per page read (NAME: the\n"
@@ -185,12 +191,15 @@ const char* const HelpHead =
     "       zerdali-read [--templates DIR] --json-templates\n"    "       zerdali-read --version | --help\n"
     "\n"
     "Reads the capital letters A-Z of each image FILE (\"-\" is standard input) and\n"
-    "prints one line of text per page, in the order the files were given. BMP is\n"
-    "read by the window's own decoder; PNG, TIFF (every page, FILE[N] from 1),\n"
-    "JPEG, PNM, GIF, WebP and JPEG 2000 are told by their content; a page that is\n"
-    "not pure black and white is made so first (--binarize). The exact reading is\n"
-    "the window's: on a black-and-white page of at most 2000 x 2000 pixels it\n"
-    "gives exactly the text of the window's read button.\n"
+    "prints their text, in the order the files were given. By default (the refined\n"
+    "reading) the page's lines and words are found from the page: each text line\n"
+    "is printed as a line and an empty line ends each page (--one-line: one line\n"
+    "per page); a mark that is no capital letter is ~. --reading exact reads as\n"
+    "the window does, one line per page: on a black-and-white page of at most\n"
+    "2000 x 2000 pixels exactly the text of the window's read button.\n"
+    "BMP, PNG, TIFF (every page, FILE[N] from 1), JPEG, PNM, GIF, WebP and JPEG\n"
+    "2000 are told by their content; a page that is not pure black and white is\n"
+    "made so first (--binarize).\n"
     "\n";
 
 const char* const HelpTail =
