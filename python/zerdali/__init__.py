@@ -2,9 +2,16 @@
 ``zerdali-read --json`` gives, bit for bit.
 
     import zerdali
-    page = zerdali.read("page.bmp")
-    page.text, page.boxes, page.features
+    page = zerdali.read("page.bmp")            # the refined reading
+    page.text, page.boxes, page.lines
     [(l.char, l.confidence) for l in page.letters]
+    zerdali.read("page.bmp", reading="exact")  # the window's read
+
+By default a page is read the refined way, as zerdali-read reads it: lines,
+words and letters found from the page, each mark scored by one Gaussian per
+letter of the model's faces, "~" for a mark that is no capital letter, the
+text a line per text line. reading="exact" gives the window's read, bit for
+bit: the 26 templates, one line, with each mark's invariants in features.
 
 A source is a path (str or os.PathLike; "-" is standard input, as for
 zerdali-read), the bytes of an image file (any format the reader takes), or
@@ -48,7 +55,8 @@ __all__ = ["ReadError", "Letter", "Model", "Result", "Templates", "read", "defau
 
 class Letter(NamedTuple):
     """One letter of the text: its box and confidence as the reader's hOCR
-    shows them, and the distance the confidence comes from."""
+    shows them, and what the confidence comes from: the distance to the
+    nearest template (exact) or the best letter's score (refined)."""
 
     char: str
     box: Tuple[int, int, int, int]  # MinX, MinY, MaxX, MaxY, inclusive
