@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/InkBits.h"
 #include "platform/Bitmap.h"
 
 // One row's stretch of ink, X0 .. X1 inclusive.
@@ -52,17 +53,6 @@ struct InkMarks {
 // while labelling and 36 per mark. Example: a page with a plus sign and a
 // dot below it gives two marks, the plus first.
 InkMarks LabelInkRuns(const TBitmap& image);
-
-// A 1-bit page as rows of 32-bit words, the leftmost pixel in a word's
-// highest bit, 1 = ink; bits past Width are ignored. Words stays the
-// owner's: 1/8 byte a pixel instead of the bitmap's 4.
-struct InkBits {
-  int Width = 0;
-  int Height = 0;
-  std::size_t WordsPerRow = 0;
-  const std::uint32_t* Words = nullptr;
-  const std::uint32_t* Row(int y) const noexcept { return Words + static_cast<std::size_t>(y) * WordsPerRow; }
-};
 
 // LabelInkRuns(page)
 // The same marks, runs and order as LabelInkRuns(image) for an image whose
