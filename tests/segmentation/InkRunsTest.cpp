@@ -127,7 +127,8 @@ TEST(InkRuns, PageFarBeyondTheWindowsLimitIsLabelledWhole) {
 }
 
 // The not-white pixels of image as 1-bit rows, the bits past the width
-// set: they are padding and must read as nothing.
+// mostly set, in a pattern that differs by row: they are padding and must
+// read as nothing.
 std::vector<std::uint32_t> BitsOf(const TBitmap& image, InkBits& bits) {
   bits.Width = image.Width();
   bits.Height = image.Height();
@@ -138,7 +139,9 @@ std::vector<std::uint32_t> BitsOf(const TBitmap& image, InkBits& bits) {
     for (int x = 0; x < image.Width(); ++x) {
       if (!IsWhite(image.Row(y)[x])) row[x >> 5] |= 0x80000000u >> (x & 31);
     }
-    for (int x = image.Width(); x < static_cast<int>(bits.WordsPerRow) * 32; ++x) row[x >> 5] |= 0x80000000u >> (x & 31);
+    for (int x = image.Width(); x < static_cast<int>(bits.WordsPerRow) * 32; ++x) {
+      if ((x + y) % 3 != 0) row[x >> 5] |= 0x80000000u >> (x & 31);
+    }
   }
   bits.Words = words.data();
   return words;
