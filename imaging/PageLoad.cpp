@@ -38,6 +38,18 @@ constexpr std::size_t StreamChunk = std::size_t{1} << 20;
 std::size_t ReadInto(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t filled, std::size_t wanted,
                      std::size_t expected) {
   while (filled < wanted) {
+    if (filled == bytes.size() && filled != 0 && filled == expected) {
+      // As long as the file said: the end is looked for with one byte, not
+      // by a buffer twice the file's size.
+      std::uint8_t next = 0;
+      const ssize_t got = ::read(descriptor, &next, 1);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throw Exception(SStreamReadError);
+      if (got == 0) break;
+      bytes.resize(std::min(wanted, filled + StreamChunk));
+      bytes[filled++] = next;
+      continue;
+    }
     if (filled == bytes.size()) {
       bytes.resize(std::min(wanted, std::max({bytes.size() * 2, filled + StreamChunk, expected})));
     }

@@ -14,6 +14,9 @@ struct PageOptions {
   bool Deskew = true;  // --deskew auto: pages that went through the black-and-white step
   bool Fit = false;    // --fit: scale a page larger than the read's limit down to it
   int MaxPages = DefaultMaxPages;  // --max-pages: the pages of a multi-page file read at most
+  // Not an option: the refined reading without a picture asks for the page
+  // as PreparedPage::Ink rather than in WorkImage's 4 bytes a pixel.
+  bool InkPage = false;
 };
 
 // ApplyPageOption(options, word, value)

@@ -20,6 +20,12 @@ TBitmap& WorkImage() {
   return *Workspace.WorkImage;
 }
 
+// The ink page in place of WorkImage, whose last page is let go.
+void KeepInk(PreparedPage& prepared, PixHandle ink) {
+  prepared.Ink = std::shared_ptr<Pix>(std::move(ink));
+  Workspace.WorkImage = std::make_unique<TBitmap>();
+}
+
 bool BitmapIsPureBlackAndWhite(const TBitmap& bitmap) {
   for (int y = 0; y < bitmap.Height(); ++y) {
     const std::uint32_t* row = bitmap.Row(y);
@@ -51,7 +57,11 @@ PreparedPage PrepareDecoded(PixHandle page, const PageOptions& options, bool gre
   BlackAndWhitePage blackAndWhite = MakeBlackAndWhite(page.get(), options.BlackAndWhite, greyOfImpure);
   prepared.BlackAndWhite = blackAndWhite.Report;
   if (!blackAndWhite.Binary) {
-    CopyColoursToBitmap(page.get(), WorkImage());
+    if (options.InkPage) {
+      KeepInk(prepared, InkMaskOf(page.get()));
+    } else {
+      CopyColoursToBitmap(page.get(), WorkImage());
+    }
     return prepared;
   }
   page.reset();
@@ -61,7 +71,11 @@ PreparedPage PrepareDecoded(PixHandle page, const PageOptions& options, bool gre
     prepared.SkewDegrees = skew.Degrees;
   }
   blackAndWhite.Grey.reset();
-  CopyBinaryToBitmap(blackAndWhite.Binary.get(), WorkImage());
+  if (options.InkPage) {
+    KeepInk(prepared, std::move(blackAndWhite.Binary));
+  } else {
+    CopyBinaryToBitmap(blackAndWhite.Binary.get(), WorkImage());
+  }
   return prepared;
 }
 
@@ -88,5 +102,7 @@ PreparedPage PrepareBmpPage(const PageOptions& options) {
   }
   // The grey page is all the steps need: one byte a pixel beside the
   // bitmap, not a colour copy of four.
-  return PrepareDecoded(BitmapToGrey(bitmap), options, !asDecoded);
+  PixHandle grey = BitmapToGrey(bitmap);
+  if (options.InkPage) Workspace.WorkImage = std::make_unique<TBitmap>();  // the ink page replaces it
+  return PrepareDecoded(std::move(grey), options, !asDecoded);
 }

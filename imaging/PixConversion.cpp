@@ -5,6 +5,9 @@
 #include <leptonica/allheaders.h>
 
 #include <algorithm>
+#include <vector>
+
+#include "core/Colour.h"
 
 #include "imaging/PageBands.h"
 #include "platform/Exception.h"
@@ -33,16 +36,22 @@ void CopyBinaryToBitmap(Pix* binary, TBitmap& bitmap) {
   }
 }
 
-void CopyColoursToBitmap(Pix* page, TBitmap& bitmap) {
+namespace {
+
+// row(y, colours) for every row of page, top first, in the bitmap's colours
+// (0x00BBGGRR) with alpha laid over white.
+template <class RowOfColours>
+void ForEachColourRow(Pix* page, RowOfColours&& row) {
   const int width = pixGetWidth(page), height = pixGetHeight(page);
-  bitmap.SetSize(width, height, 0x00FFFFFFu);
+  std::vector<std::uint32_t> colours(static_cast<std::size_t>(width));
   if (IsOpaqueColour(page)) {  // the colours as they are, without a copy
     for (int y = 0; y < height; ++y) {
       const l_uint32* line = LineOf(page, y);
       for (int x = 0; x < width; ++x) {
         const l_uint32 rgba = line[x];  // 0xRRGGBBAA
-        bitmap.SetPixel(x, y, (rgba >> 8 & 0xffu) << 16 | (rgba >> 16 & 0xffu) << 8 | rgba >> 24);
+        colours[static_cast<std::size_t>(x)] = (rgba >> 8 & 0xffu) << 16 | (rgba >> 16 & 0xffu) << 8 | rgba >> 24;
       }
+      row(y, colours.data());
     }
     return;
   }
@@ -53,11 +62,41 @@ void CopyColoursToBitmap(Pix* page, TBitmap& bitmap) {
       for (int x = 0; x < width; ++x) {
         const l_uint32 rgba = line[x];  // 0xRRGGBBAA
         const std::uint32_t red = rgba >> 24, green = (rgba >> 16) & 0xffu, blue = (rgba >> 8) & 0xffu;
-        bitmap.SetPixel(x, top + r, blue << 16 | green << 8 | red);
+        colours[static_cast<std::size_t>(x)] = blue << 16 | green << 8 | red;
       }
+      row(top + r, colours.data());
     }
     return true;
   });
+}
+
+}  // namespace
+
+void CopyColoursToBitmap(Pix* page, TBitmap& bitmap) {
+  bitmap.SetSize(pixGetWidth(page), pixGetHeight(page), 0x00FFFFFFu);
+  ForEachColourRow(page, [&](int y, const std::uint32_t* colours) {
+    for (int x = 0; x < bitmap.Width(); ++x) bitmap.SetPixel(x, y, colours[x]);
+  });
+}
+
+PixHandle InkMaskOf(Pix* page) {
+  PixHandle mask = Checked(pixCreate(pixGetWidth(page), pixGetHeight(page), 1));
+  ForEachColourRow(page, [&](int y, const std::uint32_t* colours) {
+    l_uint32* line = pixGetData(mask.get()) + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixGetWpl(mask.get()));
+    for (int x = 0; x < pixGetWidth(page); ++x) {
+      if (!IsWhite(colours[x])) SET_DATA_BIT(line, x);
+    }
+  });
+  return mask;
+}
+
+InkBits InkBitsOf(Pix* binary) {
+  InkBits bits;
+  bits.Width = pixGetWidth(binary);
+  bits.Height = pixGetHeight(binary);
+  bits.WordsPerRow = static_cast<std::size_t>(pixGetWpl(binary));
+  bits.Words = pixGetData(binary);
+  return bits;
 }
 
 PixHandle BitmapToGrey(const TBitmap& bitmap) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Workspace.h"
@@ -66,9 +67,12 @@ FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, 
   FileOutcome outcome;
   PreparedPage prepared;
   RefinedPageRead read;
+  // The picture draws WorkImage; without one the page need not be there.
+  PageOptions pageOptions = options.Page;
+  pageOptions.InkPage = options.AnnotateDirectory.empty();
   try {
-    prepared = pages.Load(page, options.Page);
-    read = ReadLoadedPageRefined(ModelScorer(ReaderModel()));
+    prepared = pages.Load(page, pageOptions);
+    read = ReadLoadedPageRefined(ModelScorer(ReaderModel()), std::move(prepared.Ink));
   } catch (const std::exception& error) {
     return FailedOutcome(options, name, ReaderMessage(error.what()));
   }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "layout/PageLayout.h"
 #include "imaging/PageGeometry.h"
+#include "imaging/PixHandle.h"
 #include "reader/PageReading.h"
 
 struct RefinedPageRead {
@@ -17,10 +19,11 @@ struct RefinedPageRead {
   PageLayout Layout;
 };
 
-// ReadLoadedPageRefined(score)
-// LabelInkRuns over WorkImage, then LayOutPage with score. A missing or
-// empty WorkImage reads as a page without marks.
-RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score);
+// ReadLoadedPageRefined(score, ink)
+// LabelInkRuns over ink (PreparedPage::Ink, let go once labelled) or, when
+// null, over WorkImage, then LayOutPage with score. A missing or empty
+// WorkImage reads as a page without marks.
+RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<Pix> ink = nullptr);
 
 // RefinedPageReading(read, rejects)
 // The letters as the page formats take them: box, GlyphCharacter,

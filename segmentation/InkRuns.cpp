@@ -6,6 +6,7 @@
 #include "segmentation/InkRuns.h"
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 
 #include "core/Colour.h"
@@ -17,6 +18,17 @@ namespace {
 int NextWhite(const std::uint32_t* colours, int x, int end) noexcept {
   while (x < end && !IsWhite(colours[x])) ++x;
   return x;
+}
+
+// The first position p in x .. width-1 whose bit is ink (or not), or width.
+int NextBit(const std::uint32_t* row, int x, int width, bool ink) noexcept {
+  while (x < width) {
+    const std::uint32_t word = ink ? row[x >> 5] : ~row[x >> 5];
+    const std::uint32_t from = word & (~0u >> (x & 31));  // bits at x and to its right
+    if (from != 0) return std::min(width, (x & ~31) + std::countl_zero(from));
+    x = (x & ~31) + 32;
+  }
+  return width;
 }
 
 // Root of run r, halving the path on the way.
@@ -45,19 +57,23 @@ PageBox Enclosing(const PageBox& box, const PageBox& other) noexcept {
                  std::max(box.MaxY, other.MaxY)};
 }
 
-InkMarks LabelInkRuns(const TBitmap& image) {
+namespace {
+
+// The labeling over any page whose rows give their runs of ink:
+// rowRuns(y, onRun) calls onRun(x, end) for each run x .. end-1 of row y,
+// left to right.
+template <class RowRuns>
+InkMarks LabelRuns(int width, int height, RowRuns&& rowRuns) {
   InkMarks marks;
-  marks.Width = image.Width();
-  marks.Height = image.Height();
+  marks.Width = width;
+  marks.Height = height;
   std::vector<InkRun> runs;
   std::vector<std::uint32_t> parent;
   std::size_t above = 0;  // first run of the row above
   for (int y = 0; y < marks.Height; ++y) {
-    const std::uint32_t* colours = image.Row(y);
     const std::size_t rowStart = runs.size();
     std::size_t touching = above;  // first run above that may touch the next run
-    for (int x = NextNonWhite(colours, 0, marks.Width); x < marks.Width;) {
-      const int end = NextWhite(colours, x, marks.Width);
+    rowRuns(y, [&](int x, int end) {
       if (runs.size() >= UINT32_MAX) throw std::length_error("too many runs of ink");
       const auto self = static_cast<std::uint32_t>(runs.size());
       runs.push_back(InkRun{y, x, end - 1});
@@ -67,8 +83,7 @@ InkMarks LabelInkRuns(const TBitmap& image) {
       for (std::size_t k = touching; k < rowStart && runs[k].X0 <= end; ++k) {
         Join(parent, static_cast<std::uint32_t>(k), self);
       }
-      x = NextNonWhite(colours, end, marks.Width);
-    }
+    });
     above = rowStart;
   }
 
@@ -96,4 +111,29 @@ InkMarks LabelInkRuns(const TBitmap& image) {
     marks.InkCount[g] += run.X1 - run.X0 + 1;
   }
   return marks;
+}
+
+}  // namespace
+
+InkMarks LabelInkRuns(const TBitmap& image) {
+  return LabelRuns(image.Width(), image.Height(), [&](int y, auto&& onRun) {
+    const std::uint32_t* colours = image.Row(y);
+    const int width = image.Width();
+    for (int x = NextNonWhite(colours, 0, width); x < width;) {
+      const int end = NextWhite(colours, x, width);
+      onRun(x, end);
+      x = NextNonWhite(colours, end, width);
+    }
+  });
+}
+
+InkMarks LabelInkRuns(const InkBits& page) {
+  return LabelRuns(page.Width, page.Height, [&](int y, auto&& onRun) {
+    const std::uint32_t* row = page.Row(y);
+    for (int x = NextBit(row, 0, page.Width, true); x < page.Width;) {
+      const int end = NextBit(row, x, page.Width, false);
+      onRun(x, end);
+      x = NextBit(row, end, page.Width, true);
+    }
+  });
 }

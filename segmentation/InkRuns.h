@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/InkBits.h"
 #include "platform/Bitmap.h"
 
 // One row's stretch of ink, X0 .. X1 inclusive.
@@ -52,3 +53,8 @@ struct InkMarks {
 // while labelling and 36 per mark. Example: a page with a plus sign and a
 // dot below it gives two marks, the plus first.
 InkMarks LabelInkRuns(const TBitmap& image);
+
+// LabelInkRuns(page)
+// The same marks, runs and order as LabelInkRuns(image) for an image whose
+// not-white pixels are page's set bits.
+InkMarks LabelInkRuns(const InkBits& page);

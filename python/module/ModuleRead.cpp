@@ -39,9 +39,9 @@ PageResult CollectResult(std::vector<HuFeatures> features, const std::vector<Ref
 }
 
 // The refined reading: the page stage's letters, in the file's pixels.
-PageResult ReadLoadedRefined(const PreparedPage& prepared, int pageCount, const LetterModel& model, bool rejects) {
+PageResult ReadLoadedRefined(PreparedPage prepared, int pageCount, const LetterModel& model, bool rejects) {
   PageResult result;
-  result.Layout = InOriginalPixels(ReadLoadedPageRefined(ModelScorer(model)), prepared.Geometry);
+  result.Layout = InOriginalPixels(ReadLoadedPageRefined(ModelScorer(model), std::move(prepared.Ink)), prepared.Geometry);
   result.Rejects = rejects;
   result.PageCount = pageCount;
   result.Width = result.Layout.Width;
@@ -59,8 +59,8 @@ PageResult ReadLoadedRefined(const PreparedPage& prepared, int pageCount, const 
 }
 
 // The loaded page read as the reader reads it: exactly, or refined with model.
-PageResult ReadLoaded(const PreparedPage& prepared, int pageCount, const LetterModel* model, bool rejects) {
-  if (model != nullptr) return ReadLoadedRefined(prepared, pageCount, *model, rejects);
+PageResult ReadLoaded(PreparedPage prepared, int pageCount, const LetterModel* model, bool rejects) {
+  if (model != nullptr) return ReadLoadedRefined(std::move(prepared), pageCount, *model, rejects);
   std::vector<HuFeatures> features = ReadLoadedPage();
   return CollectResult(std::move(features), nullptr, prepared, pageCount);
 }
@@ -73,8 +73,10 @@ PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options
     throw std::out_of_range("no page " + std::to_string(page + 1) + " in a file of " + std::to_string(count) +
                             (count == 1 ? " page" : " pages"));
   }
-  const PreparedPage prepared = file.Load(page, options);
-  return ReadLoaded(prepared, count, model, rejects);
+  // The refined reading labels the 1-bit page: no 4-byte copy of it.
+  PageOptions pageOptions = options;
+  pageOptions.InkPage = model != nullptr;
+  return ReadLoaded(file.Load(page, pageOptions), count, model, rejects);
 }
 
 // Under the lock: install the templates, read, and turn a failure into the
@@ -108,7 +110,8 @@ PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, co
                          const LetterModel* model, bool rejects) {
   return Locked(templates, [&] {
     LoadPixelPage(pixels);
-    const PreparedPage prepared = PrepareBmpPage(options);
-    return ReadLoaded(prepared, 1, model, rejects);
+    PageOptions pageOptions = options;
+    pageOptions.InkPage = model != nullptr;
+    return ReadLoaded(PrepareBmpPage(pageOptions), 1, model, rejects);
   });
 }

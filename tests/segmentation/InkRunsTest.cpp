@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "core/Colour.h"
 #include "core/Limits.h"
 #include "core/ReadProgress.h"
 #include "core/Workspace.h"
@@ -123,6 +124,83 @@ TEST(InkRuns, PageFarBeyondTheWindowsLimitIsLabelledWhole) {
   EXPECT_GT(marks.MarkCount(), static_cast<std::size_t>(MaxLabels));
   EXPECT_EQ(marks.Boxes[101], (PageBox{7, 7, 10, 10}));
   EXPECT_EQ(marks.InkCount[9999], 16);
+}
+
+// The not-white pixels of image as 1-bit rows, the bits past the width
+// mostly set, in a pattern that differs by row: they are padding and must
+// read as nothing.
+std::vector<std::uint32_t> BitsOf(const TBitmap& image, InkBits& bits) {
+  bits.Width = image.Width();
+  bits.Height = image.Height();
+  bits.WordsPerRow = static_cast<std::size_t>(image.Width() + 31) / 32 + 1;  // a spare word as well
+  std::vector<std::uint32_t> words(bits.WordsPerRow * static_cast<std::size_t>(image.Height()), 0);
+  for (int y = 0; y < image.Height(); ++y) {
+    std::uint32_t* row = words.data() + static_cast<std::size_t>(y) * bits.WordsPerRow;
+    for (int x = 0; x < image.Width(); ++x) {
+      if (!IsWhite(image.Row(y)[x])) row[x >> 5] |= 0x80000000u >> (x & 31);
+    }
+    for (int x = image.Width(); x < static_cast<int>(bits.WordsPerRow) * 32; ++x) {
+      if ((x + y) % 3 != 0) row[x >> 5] |= 0x80000000u >> (x & 31);
+    }
+  }
+  bits.Words = words.data();
+  return words;
+}
+
+// The 1-bit labeling gives exactly the bitmap's marks: runs, boxes, ink
+// and numbering.
+void ExpectSameAsFromBits(const TBitmap& image) {
+  InkBits bits;
+  const std::vector<std::uint32_t> words = BitsOf(image, bits);
+  const InkMarks fromColours = LabelInkRuns(image);
+  const InkMarks fromBits = LabelInkRuns(bits);
+  EXPECT_EQ(fromBits.Width, fromColours.Width);
+  EXPECT_EQ(fromBits.Height, fromColours.Height);
+  EXPECT_EQ(fromBits.Boxes, fromColours.Boxes);
+  EXPECT_EQ(fromBits.FirstRun, fromColours.FirstRun);
+  EXPECT_EQ(fromBits.InkCount, fromColours.InkCount);
+  ASSERT_EQ(fromBits.Runs.size(), fromColours.Runs.size());
+  for (std::size_t r = 0; r < fromBits.Runs.size(); ++r) {
+    const InkRun &a = fromBits.Runs[r], &b = fromColours.Runs[r];
+    ASSERT_EQ(std::tie(a.Y, a.X0, a.X1), std::tie(b.Y, b.X0, b.X1)) << "run " << r;
+  }
+}
+
+TEST(InkRuns, OneBitRowsGiveTheSameMarks) {
+  // Widths around word boundaries: runs that cross words, end on the last
+  // bit of a word or at the page's edge.
+  const std::vector<std::string> edges[] = {
+      {"#"},
+      {std::string(31, '#') + "." + std::string(33, '#'), std::string(32, '.') + "#" + std::string(32, '.')},
+      {std::string(64, '#'), "#" + std::string(62, '.') + "#"},
+      {std::string(33, '.'), "o" + std::string(31, '.') + "#"},
+  };
+  for (const auto& rows : edges) {
+    SCOPED_TRACE(rows.front());
+    LoadPicture(rows);
+    ExpectSameAsFromBits(*Workspace.WorkImage);
+  }
+  const char* pages[] = {"samples/word.bmp", "samples/paragraph.bmp", "samples/full-page.bmp",
+                         "bench/pages/dense.bmp", "bench/pages/alphabet72.bmp", "bench/pages/large.bmp",
+                         "tests/data/heldout/heldout-28.bmp"};
+  for (const char* page : pages) {
+    SCOPED_TRACE(page);
+    FreshWorkImage().LoadFromFile(std::string(ZERDALI_SOURCE_DIR) + "/" + page);
+    ExpectSameAsFromBits(*Workspace.WorkImage);
+  }
+  std::mt19937 random(24);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    // Blots reaching every border, on widths across word sizes.
+    const int width = 60 + round * 3, height = 50;
+    LoadWhitePage(width, height);
+    std::uniform_int_distribution<int> x(0, width - 1), y(0, height - 1), side(1, 9);
+    for (int b = 0; b < 30 + round * 4; ++b) {
+      const int x0 = x(random), y0 = y(random);
+      FillBlack(x0, y0, std::min(width - 1, x0 + side(random) - 1), std::min(height - 1, y0 + side(random) - 1));
+    }
+    ExpectSameAsFromBits(*Workspace.WorkImage);
+  }
 }
 
 }  // namespace
