@@ -34,10 +34,10 @@ const OptionRow OptionRows[] = {
      [](ReaderOptions& o, const char* v) { o.TemplateDirectory = v; return std::string(); }},
     {"reading", 0, "MODE",
      "refined (default): each mark's invariants, its box's\n"
-     "proportions and a 6 x 6 grid of its ink, scored by one\n"
-     "Gaussian per letter of the model's faces; a mark that is no\n"
-     "capital letter reads as ~; exact: the nearest of the 26\n"
-     "templates, as the window reads, bit for bit",
+     "proportions and a grid of its ink, scored by one Gaussian\n"
+     "per letter of the model's faces; a mark that is no capital\n"
+     "letter reads as ~; exact: the nearest of the 26 templates,\n"
+     "as the window reads, bit for bit",
      [](ReaderOptions& o, const char* v) {
        const std::string_view mode = v;
        if (mode == "exact") o.Reading = ReadingKind::Exact;
