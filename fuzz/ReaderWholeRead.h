@@ -16,10 +16,10 @@
 #include "core/Limits.h"
 #include "core/ReadProgress.h"
 #include "core/Workspace.h"
-#include "reader/EncodedImage.h"
-#include "reader/ImageFormat.h"
+#include "imaging/EncodedImage.h"
+#include "imaging/ImageFormat.h"
 #include "reader/PageLabelCells.h"
-#include "reader/PagePreparation.h"
+#include "imaging/PagePreparation.h"
 #include "recognition/Recognition.h"
 #include "segmentation/Segmentation.h"
 
@@ -71,8 +71,7 @@ inline std::vector<std::string> ReadFileBytesWholly(const std::uint8_t* data, st
   }
   for (int page = 0; page < pages && page < MostFuzzedPages; ++page) {
     readPage([&] {
-      const PixHandle pix = image.DecodePage(page, options.Fit);
-      PreparePage(pix.get(), options);
+      PreparePage(image.DecodePage(page, options.Fit), options);
     });
   }
   return outcomes;

@@ -38,15 +38,15 @@ void TBitmap::LoadFromFile(const std::string& name) {
   LoadFromDescriptor(descriptor);
 }
 
-void TBitmap::LoadFromDescriptor(int descriptor) {
-  const BmpSize size = ReadBmpFrom(descriptor, SparePixels);  // throws before anything changes
+void TBitmap::LoadFromDescriptor(int descriptor, const BmpLimits& limits, BmpStreamStart start) {
+  const BmpSize size = ReadBmpFrom(descriptor, SparePixels, limits, start);  // throws before anything changes
   width_ = size.Width;
   height_ = size.Height;
   pixels_.swap(SparePixels);
   if (SparePixels.capacity() > KeptPixels) PixelBuffer().swap(SparePixels);
 }
-void TBitmap::LoadFromBytes(const std::uint8_t* data, std::size_t size) {
-  DecodedBmp decoded = DecodeBmp(data, size);  // throws before anything changes
+void TBitmap::LoadFromBytes(const std::uint8_t* data, std::size_t size, const BmpLimits& limits) {
+  DecodedBmp decoded = DecodeBmp(data, size, limits);  // throws before anything changes
   width_ = decoded.Width;
   height_ = decoded.Height;
   pixels_ = std::move(decoded.Pixels);

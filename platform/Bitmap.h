@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/BmpDecoder.h"
+#include "platform/BmpStream.h"
 #include "platform/PixelBuffer.h"
 
 // The answer for a position outside the image: neither white nor black.
@@ -47,10 +49,13 @@ class TBitmap {
   // standard input), read from where it stands: headers first, then only
   // the bytes the headers say the pixels take (an RLE stream to its end).
   // Errors as LoadFromFile's after the open; the descriptor stays open.
-  void LoadFromDescriptor(int descriptor);
+  // start: the stream's first bytes when its reader already took them (the
+  // batch reader, which tells the format first); limits: the size bounds.
+  void LoadFromDescriptor(int descriptor, const BmpLimits& limits = {}, BmpStreamStart start = {});
 
-  // The same decoding from bytes already in memory (tests, fuzzing).
-  void LoadFromBytes(const std::uint8_t* data, std::size_t size);
+  // The same decoding from bytes already in memory (tests, fuzzing, the
+  // batch reader, which holds the size to limits of its own).
+  void LoadFromBytes(const std::uint8_t* data, std::size_t size, const BmpLimits& limits = {});
 
   // Replaces the image with width x height pixels of one colour; for code
   // that builds images in memory (tests, tools, benchmarks).

@@ -34,9 +34,9 @@ DecodedBmp DecodeUncompressed(const BmpLayout& layout, const std::uint8_t* data,
 
 }  // namespace
 
-DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size) {
+DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, const BmpLimits& limits) {
   if (size == 0) return {};  // an empty file is an empty bitmap, not an error
-  const BmpLayout layout = ReadBmpLayout(data, size);
+  const BmpLayout layout = ReadBmpLayout(data, size, limits);
   if (layout.Compression == BmpCompression::Rle8 || layout.Compression == BmpCompression::Rle4)
     return DecodeRle(layout, data, size);
   return DecodeUncompressed(layout, data, size);

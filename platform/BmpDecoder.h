@@ -29,11 +29,19 @@ inline constexpr std::uint32_t MaxBmpDataOffset = 1024 * 1024;
 inline constexpr std::uint64_t MaxBmpUsefulBytes =
     MaxBmpDataOffset + 4 * static_cast<std::uint64_t>(MaxDecodedPixels);
 
-// DecodeBmp(data, size)
+// BmpLimits: the size bounds a decode holds a header to; the window keeps
+// the defaults above, the batch reader raises the pixel count to its page
+// limit (10000 x 10000).
+struct BmpLimits {
+  int MaxSide = MaxDecodedSide;
+  std::int64_t MaxPixels = MaxDecodedPixels;
+};
+
+// DecodeBmp(data, size, limits)
 // Decodes a whole BMP file held in memory. Never reads outside [data,
 // data + size) and never allocates more than the file can fill. Zero bytes
 // decode to an empty 0 x 0 image. Throws BmpError: "Stream read error" when
 // the file ends before its headers, palette or pixels are complete,
 // "Bitmap image is not valid" for anything it does not accept.
 // Example: a 5 x 3 24-bit file gives Width 5, Height 3 and 15 pixels.
-DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size);
+DecodedBmp DecodeBmp(const std::uint8_t* data, std::size_t size, const BmpLimits& limits = {});

@@ -86,7 +86,7 @@ std::uint64_t EndOfHeaders(const BmpLayout& layout, std::uint32_t headerSize) {
 
 }  // namespace
 
-BmpLayout ReadBmpLayout(const std::uint8_t* data, std::size_t size) {
+BmpLayout ReadBmpLayout(const std::uint8_t* data, std::size_t size, const BmpLimits& limits) {
   BmpLayout layout;
 
   // File header: signature, file size, two reserved words, data offset.
@@ -119,10 +119,10 @@ BmpLayout ReadBmpLayout(const std::uint8_t* data, std::size_t size) {
   const std::int64_t rows = height < 0 ? -height : height;  // 64-bit: -INT32_MIN fits
   if (width == 0) ThrowInvalid("width 0");
   if (width < 0) ThrowInvalid("width negative");
-  if (width > MaxDecodedSide) ThrowInvalid("width over limit");
+  if (width > limits.MaxSide) ThrowInvalid("width over limit");
   if (height == 0) ThrowInvalid("height 0");
-  if (rows > MaxDecodedSide) ThrowInvalid("height over limit");
-  if (width * rows > MaxDecodedPixels) ThrowInvalid("pixel count over limit");
+  if (rows > limits.MaxSide) ThrowInvalid("height over limit");
+  if (width * rows > limits.MaxPixels) ThrowInvalid("pixel count over limit");
   if (planes != 1) ThrowInvalid("planes " + std::to_string(planes) + ", not 1");
   if (!IsKnownDepth(bits)) ThrowInvalid("bit depth " + std::to_string(bits) + " unsupported");
   if (compression > static_cast<std::uint32_t>(BmpCompression::BitFields))

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/BmpDecoder.h"
+
 enum class BmpCompression : std::uint32_t { None = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
 
 // One colour channel of a 16- or 32-bit pixel: a contiguous mask.
@@ -28,12 +30,13 @@ struct BmpLayout {
   std::uint64_t DataOffset = 0;          // where pixel data starts; may lie past the end
 };
 
-// ReadBmpLayout(data, size)
+// ReadBmpLayout(data, size, limits)
 // Checks the file header, the info header, the bit-field masks and the
 // palette in file order, one check per field, and returns them. size > 0.
+// The size is held to limits.
 // Throws BmpError ("Stream read error" for a file cut short inside them,
 // "Bitmap image is not valid" for a field we refuse).
-BmpLayout ReadBmpLayout(const std::uint8_t* data, std::size_t size);
+BmpLayout ReadBmpLayout(const std::uint8_t* data, std::size_t size, const BmpLimits& limits = {});
 
 // WidenChannel(pixel, channel)
 // The channel's value scaled to 0..255 by bit replication, so that a full

@@ -47,7 +47,8 @@ void AdoptDecoded(DecodedBmp&& decoded, PixelBuffer& pixels, BmpSize& size) {
 
 // An RLE stream has no length to go by: the rest of the file, as far as
 // any accepted image can reach, then the decoder on all of it.
-BmpSize ReadRle(int descriptor, const std::uint8_t* head, std::size_t headSize, PixelBuffer& pixels) {
+BmpSize ReadRle(int descriptor, const std::uint8_t* head, std::size_t headSize, PixelBuffer& pixels,
+                const BmpLimits& limits) {
   ByteBuffer bytes(head, head + headSize);
   while (bytes.size() < MaxBmpUsefulBytes) {
     const std::size_t before = bytes.size();
@@ -58,25 +59,28 @@ BmpSize ReadRle(int descriptor, const std::uint8_t* head, std::size_t headSize, 
     if (got < room) break;
   }
   BmpSize size;
-  AdoptDecoded(DecodeBmp(bytes.data(), bytes.size()), pixels, size);
+  AdoptDecoded(DecodeBmp(bytes.data(), bytes.size(), limits), pixels, size);
   return size;
 }
 
 }  // namespace
 
-BmpSize ReadBmpFrom(int descriptor, PixelBuffer& pixels) {
+BmpSize ReadBmpFrom(int descriptor, PixelBuffer& pixels, const BmpLimits& limits, BmpStreamStart start) {
   std::uint8_t head[LongestHeaders];
-  const std::size_t headSize = ReadUpTo(descriptor, head, sizeof head);
+  const std::size_t taken = std::min(start.Size, sizeof head);
+  if (taken > 0) std::memcpy(head, start.Bytes, taken);
+  // A start shorter than the headers was the whole stream; reading on finds its end.
+  const std::size_t headSize = taken + ReadUpTo(descriptor, head + taken, sizeof head - taken);
   BmpSize size;
   if (headSize < sizeof head) {  // the whole file: the decoder judges it as it is
-    AdoptDecoded(DecodeBmp(head, headSize), pixels, size);
+    AdoptDecoded(DecodeBmp(head, headSize, limits), pixels, size);
     return size;
   }
   // Every byte the layout may look at is in head, so it reads as it would
   // from the whole file.
-  const BmpLayout layout = ReadBmpLayout(head, headSize);
+  const BmpLayout layout = ReadBmpLayout(head, headSize, limits);
   if (layout.Compression == BmpCompression::Rle8 || layout.Compression == BmpCompression::Rle4)
-    return ReadRle(descriptor, head, headSize, pixels);
+    return ReadRle(descriptor, head, headSize, pixels, limits);
 
   const std::uint64_t stride = (static_cast<std::uint64_t>(layout.Width) * layout.BitsPerPixel + 31) / 32 * 4;
   const auto rows = static_cast<std::uint64_t>(layout.Height);

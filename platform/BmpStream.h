@@ -5,6 +5,9 @@
 // stream that runs on is not read past the image.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/BmpDecoder.h"
 #include "platform/PixelBuffer.h"
 
@@ -13,12 +16,20 @@ struct BmpSize {
   int Height = 0;
 };
 
-// ReadBmpFrom(descriptor, pixels)
-// Decodes the BMP that the descriptor delivers from its current position
+// BmpStreamStart: bytes of the stream its reader already took (to tell the
+// format, say), which the decode takes as the stream's first bytes.
+struct BmpStreamStart {
+  const std::uint8_t* Bytes = nullptr;
+  std::size_t Size = 0;  // at most the longest headers and palette (1174 bytes)
+};
+
+// ReadBmpFrom(descriptor, pixels, limits, start)
+// Decodes the BMP that start and then the descriptor deliver
 // into pixels (resized to Width * Height, row-major, top row first,
 // 0x00BBGGRR; its memory is reused when large enough). The same image and
 // the same BmpError message and reason as DecodeBmp on the file's bytes;
-// "Stream read error" also when a read fails. No byte past the pixel data
+// "Stream read error" also when a read fails. The size is held to limits.
+// No byte past the pixel data
 // of an uncompressed image is read; an RLE stream is read to its end, at
 // most MaxBmpUsefulBytes. On failure pixels holds no useful image.
-BmpSize ReadBmpFrom(int descriptor, PixelBuffer& pixels);
+BmpSize ReadBmpFrom(int descriptor, PixelBuffer& pixels, const BmpLimits& limits = {}, BmpStreamStart start = {});

@@ -10,7 +10,7 @@
 #include "core/Workspace.h"
 #include "reader/Confidence.h"
 #include "reader/OutputFiles.h"
-#include "tools/render/BmpWriter.h"
+#include "platform/BmpWriter.h"
 
 namespace {
 

@@ -12,9 +12,12 @@
 #include "reader/Hocr.h"
 #include "reader/LoadedPageRead.h"
 #include "reader/OutputFiles.h"
-#include "reader/PageLoad.h"
+#include "imaging/PageLoad.h"
 #include "reader/PageReading.h"
 #include "reader/ReaderModel.h"
+#include "reader/RefinedJson.h"
+#include "reader/RefinedPageRead.h"
+#include "reader/RefinedScorer.h"
 #include "recognition/refined/RefinedClassifier.h"
 #include "reader/PageReport.h"
 #include "reader/Json.h"
@@ -57,17 +60,51 @@ void Append(FileOutcome& outcome, const FileOutcome& page) {
   outcome.Failed = outcome.Failed || page.Failed;
 }
 
+// The refined reading: the page stage's lines, words and letters.
+FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, const PageFile& pages, int page,
+                               int pageCount, const std::string& name) {
+  FileOutcome outcome;
+  PreparedPage prepared;
+  RefinedPageRead read;
+  try {
+    prepared = pages.Load(page, options.Page);
+    read = ReadLoadedPageRefined(ModelScorer(ReaderModel()));
+  } catch (const std::exception& error) {
+    return FailedOutcome(options, name, ReaderMessage(error.what()));
+  }
+  const std::string report = PageReportText(prepared);
+  if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
+  try {
+    const RefinedPageRead original = InOriginalPixels(read, prepared.Geometry);
+    switch (options.Format) {
+      case OutputFormat::Text:
+        // An empty line ends a page: no text line is empty.
+        outcome.Out = LayoutText(read.Layout, options.OneLine, options.Rejects) + (options.OneLine ? "\n" : read.Layout.Lines.empty() ? "\n" : "\n\n");
+        break;
+      case OutputFormat::Json: outcome.Out = RefinedResultJson(name, original, prepared, options.OneLine, options.Rejects) + "\n"; break;
+      case OutputFormat::Hocr:
+        outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
+                               RefinedPageReading(original, options.Rejects), pageCount > 1 ? page + 1 : 0, report);
+        break;
+    }
+    if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, name, RefinedPageReading(read, options.Rejects));
+  } catch (const std::exception& error) {
+    outcome.Err += name + ": " + ReaderMessage(error.what()) + "\n";
+    outcome.Failed = true;
+  }
+  return outcome;
+}
+
 FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const PageFile& pages, int page,
                         int pageCount, const std::string& file) {
   const std::string name = PageName(file, page, pageCount);
+  if (options.Reading == ReadingKind::Refined) return ReadOnePageRefined(options, index, pages, page, pageCount, name);
   std::vector<HuFeatures> features;
   FileOutcome outcome;
   PreparedPage prepared;
-  std::vector<RefinedChoice> choices;
-  const std::vector<RefinedChoice>* refined = options.Reading == ReadingKind::Refined ? &choices : nullptr;
   try {
     prepared = pages.Load(page, options.Page);
-    features = options.Reading == ReadingKind::Refined ? ReadLoadedPage(&ReaderModel(), &choices, options.Rejects) : ReadLoadedPage();
+    features = ReadLoadedPage();
   } catch (const std::exception& error) {
     // Exception carries the program's own message; anything else (out of
     // memory for a huge page, say) is reported the same way.
@@ -77,10 +114,10 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
   if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
   try {
     const bool needsPage = options.Format == OutputFormat::Hocr || !options.AnnotateDirectory.empty();
-    const PageReading read = needsPage ? CollectPageReading(features, refined) : PageReading{};
+    const PageReading read = needsPage ? CollectPageReading(features) : PageReading{};
     switch (options.Format) {
       case OutputFormat::Text: outcome.Out = Workspace.ResultText + "\n"; break;
-      case OutputFormat::Json: outcome.Out = ReadResultJson(name, features, &prepared, refined) + "\n"; break;
+      case OutputFormat::Json: outcome.Out = ReadResultJson(name, features, &prepared) + "\n"; break;
       case OutputFormat::Hocr:
         // In a file of its own, the file's pages are the document's pages.
         outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
@@ -99,10 +136,10 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
 // --output-dir: what the file's pages would print goes into its own file,
 // a whole hOCR document of its pages; nothing is printed. A file none of
 // whose pages was read writes nothing.
-void WriteOwnFile(const ReaderOptions& options, const std::string& file, int pageCount, FileOutcome& outcome) {
+void WriteOwnFile(const ReaderOptions& options, const std::string& file, FileOutcome& outcome) {
   if (outcome.Out.empty()) return;
   const std::string text = options.Format == OutputFormat::Hocr
-                               ? HocrDocumentStart(ZERDALI_VERSION, static_cast<std::size_t>(pageCount),
+                               ? HocrDocumentStart(ZERDALI_VERSION, NumberHocrPages(outcome.Out, 0),
                                                    options.Reading == ReadingKind::Refined) +
                                      outcome.Out + HocrDocumentEnd()
                                : outcome.Out;
@@ -117,19 +154,35 @@ void WriteOwnFile(const ReaderOptions& options, const std::string& file, int pag
 
 }  // namespace
 
-FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file) {
+FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file,
+                        const PagePrinter* printPage) {
   FileOutcome outcome;
   int pageCount = 0;
   std::optional<PageFile> pages;
+  const int maxPages = options.Page.MaxPages;
   try {
     pages.emplace(file, options.Page.Fit);
-    pageCount = pages->PageCount();
+    pageCount = pages->PageCount(maxPages);
   } catch (const std::exception& error) {
     return FailedOutcome(options, file, ReaderMessage(error.what()));
   }
+  const bool overCap = pageCount > maxPages;
+  if (overCap) pageCount = maxPages;
+  const bool printEach = printPage != nullptr && options.OutputDirectory.empty();
   for (int page = 0; page < pageCount; ++page) {
-    Append(outcome, ReadOnePage(options, index, *pages, page, pageCount, file));
+    const FileOutcome read = ReadOnePage(options, index, *pages, page, pageCount, file);
+    if (printEach) {
+      (*printPage)(read);
+      outcome.Failed = outcome.Failed || read.Failed;
+    } else {
+      Append(outcome, read);
+    }
   }
-  if (!options.OutputDirectory.empty()) WriteOwnFile(options, file, pageCount, outcome);
+  if (overCap) {
+    Append(outcome, FailedOutcome(options, file,
+                                  "more than " + std::to_string(maxPages) + " pages; the first " +
+                                      std::to_string(maxPages) + " were read (--max-pages N reads more)"));
+  }
+  if (!options.OutputDirectory.empty()) WriteOwnFile(options, file, outcome);
   return outcome;
 }

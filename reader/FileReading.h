@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "reader/FileOutcome.h"
@@ -16,7 +17,13 @@
 // text. Plus the annotated picture when asked for. A failure gives
 // "FILE: message\n" on Err (and the error object with --json on stdout); a
 // file that cannot be written fails the page too, after its output.
-FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file);
+// Pages past options.Page.MaxPages are not read: one line says so and the
+// file fails. printPage, when given (and without --output-dir), receives
+// each page's outcome as soon as it is read, and the result holds only
+// what follows the last page.
+using PagePrinter = std::function<void(const FileOutcome& page)>;
+FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file,
+                        const PagePrinter* printPage = nullptr);
 
 // OutputSuffix(format): ".txt", ".json" or ".hocr", for --output-dir.
 const char* OutputSuffix(OutputFormat format);

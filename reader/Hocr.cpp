@@ -185,6 +185,20 @@ std::string HocrDocumentStart(std::string_view version, std::size_t pageCount, b
 
 std::string HocrDocumentEnd() { return " </body>\n</html>\n"; }
 
+std::size_t NumberHocrPages(std::string& pages, std::size_t first) {
+  // Image names carry ';' as %3B, so "; ppageno " only ever opens a page's number.
+  constexpr std::string_view Mark = "; ppageno ";
+  std::size_t count = 0;
+  for (std::size_t at = pages.find(Mark); at != std::string::npos; at = pages.find(Mark, at)) {
+    at += Mark.size();
+    const std::size_t end = pages.find('"', at);
+    const std::string number = std::to_string(first + count++);
+    pages.replace(at, end - at, number);
+    at += number.size();
+  }
+  return count;
+}
+
 std::string HocrPage(std::string_view file, int pageIndex, const PageReading& page, int subpage,
                      std::string_view note) {
   const int pageNumber = pageIndex + 1;

@@ -15,16 +15,22 @@
 // declaration, the XHTML 1.0 Transitional doctype, the head with the meta
 // tags ocr-system ("zerdali-read <version>"), ocr-capabilities, ocr-langs
 // ("und": the letters belong to no known language), ocr-scripts ("Latn")
-// and ocr-number-of-pages (pageCount: on standard output the files given,
-// as the head is written before any is read; a file that fails leaves its
-// page out, a multi-page file adds its pages).
+// and ocr-number-of-pages (pageCount: the pages the document holds).
 // refined adds <meta name="zerdali-reading" content="refined" />.
 std::string HocrDocumentStart(std::string_view version, std::size_t pageCount, bool refined = false);
 std::string HocrDocumentEnd();
 
+// NumberHocrPages(pages, first)
+// Gives the ocr_page elements of pages (as HocrPage wrote them) the ppageno
+// first, first + 1, ... in their order, and returns how many there are: a
+// page's ppageno is its place among the pages of its document, which the
+// worker that wrote it cannot know.
+std::size_t NumberHocrPages(std::string& pages, std::size_t first);
+
 // HocrPage(file, pageIndex, page)
 // <div class="ocr_page" id="page_<pageIndex + 1>" title="image "<file>";
-// bbox 0 0 W H; ppageno <pageIndex>"> (no image for "-"; in the name %, ",
+// bbox 0 0 W H; ppageno <pageIndex>"> (NumberHocrPages numbers the
+// pages of a document in the end; no image for "-"; in the name %, ",
 // ;, control bytes and bytes that are not UTF-8 are written %XX) holding
 // one ocr_line per reading-order line (title: bbox, baseline "slope
 // offset" fitted through its letters' bottom edges, from the line box's

@@ -9,7 +9,7 @@
 
 #include "core/Workspace.h"
 #include "recognition/refined/RefinedClassifier.h"
-#include "reader/PagePreparation.h"
+#include "imaging/PagePreparation.h"
 
 // JsonString(text)
 // text as a JSON string literal: quotes and backslashes escaped, every

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "reader/PageLoad.h"
+#include "imaging/PageLoad.h"
 
 namespace {
 

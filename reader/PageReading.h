@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Workspace.h"
-#include "reader/PageGeometry.h"
+#include "imaging/PageGeometry.h"
 #include "recognition/refined/RefinedClassifier.h"
 
 struct ComponentReading {
@@ -16,6 +16,8 @@ struct ComponentReading {
   float Distance;         // to the nearest template, computed as the classifier does,
                           // or the refined reading's distance on its model's scale
   double Confidence;      // 0..100 from the distance
+  double Score;           // the refined page stage's classifier score (higher
+                          // is better); 0 where the read had none
   int Line;               // reading-order line, 0 for the first
   bool StartsWord;        // first component, or the space rule put a space before it
 };

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "reader/PagePreparation.h"
+#include "imaging/PagePreparation.h"
 
 // PageReportJson(prepared)
 // The members added to a page's JSON object, each with its leading comma:

@@ -6,9 +6,17 @@
 
 #include "recognition/refined/LetterModel.h"
 
-// InstalledModelFile(): the model installed with the program, found
-// relative to the running binary like the templates; empty without /proc.
-std::string InstalledModelFile();
+// ModelFileChoice: the model file and the rule that chose it.
+struct ModelFileChoice {
+  std::string Path;  // empty only when the program's own path cannot be read
+  std::string Rule;  // "--model", CheckoutRule, "installed"
+};
+
+// ChooseModelFile(option): option (the --model value) when not empty; else,
+// for a program run in the build tree, its checkout's model; else the model
+// installed with the program, found relative to the running binary like
+// the templates.
+ModelFileChoice ChooseModelFile(const std::string& option);
 
 // LoadReaderModel(path): loads the model for the refined reading; ModelFileError (one line) when the file is refused.
 void LoadReaderModel(const std::string& path);

@@ -46,7 +46,7 @@ const OptionRow OptionRows[] = {
        return std::string();
      }},
     {"model", 0, "FILE",
-     "the refined reading's model (default: the one installed\n"
+     "the refined reading's model (default: the one that comes\n"
      "with this program; zerdali-model adds a face to it)",
      [](ReaderOptions& o, const char* v) {
        o.ModelFile = v;
@@ -58,7 +58,7 @@ const OptionRow OptionRows[] = {
      "no capital letter (a lower-case letter, a digit, a smudge)",
      [](ReaderOptions& o, const char*) { o.Rejects = false; return std::string(); }},
     {"json", 0, nullptr,
-     "print one JSON object per file and line instead:\n"
+     "print one JSON object per page and line instead:\n"
      "{\"file\",\"width\",\"height\",\"components\",\"label_count\"\n"
      " (components + 1),\"average_width\",\n"
      " \"boxes\":[[MinX,MinY,MaxX,MaxY,OrderKey],...] as read,\n"
@@ -70,7 +70,7 @@ const OptionRow OptionRows[] = {
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Json); }},
     {"hocr", 0, nullptr,
      "print one hOCR (XHTML) document for the whole run: a page\n"
-     "per file read, a line per reading-order line with its\n"
+     "per page read, a line per reading-order line with its\n"
      "baseline, a word per word, each letter's box and\n"
      "confidence; bbox x1 y1 are one past the last column and\n"
      "row; confidence (x_wconf, x_confs) = 100 * 0.001 /\n"
@@ -95,6 +95,11 @@ const OptionRow OptionRows[] = {
        o.OutputDirectory = v;
        return o.OutputDirectory.empty() ? std::string("--output-dir needs a folder") : std::string();
      }},
+    {"one-line", 0, nullptr,
+     "the refined reading's text (and JSON \"text\") as one line\n"
+     "per page, its lines joined by spaces; without it each text\n"
+     "line is a line and an empty line ends each page",
+     [](ReaderOptions& o, const char*) { o.OneLine = true; return std::string(); }},
     {"files-from", 0, "LIST",
      "read the names of the files to read from LIST (\"-\":\n"
      "standard input), one a line, after the FILEs given",
@@ -126,6 +131,11 @@ const OptionRow OptionRows[] = {
      "averaging, then the black-and-white step); boxes in the\n"
      "file's pixels",
      [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--fit", v); }},
+    {"max-pages", 0, "N",
+     "read at most N pages of a multi-page file (default\n"
+     "10000); a file with more fails with one line after its\n"
+     "first N pages",
+     [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--max-pages", v); }},
     {"jobs", 'j', "N",
      "read in N worker processes (default: one per core, at\n"
      "most 256); the output is the same as with -j 1",
@@ -135,7 +145,9 @@ const OptionRow OptionRows[] = {
        const bool fine = error == std::errc() && end == text.data() + text.size() && o.Jobs >= 1 && o.Jobs <= MaxJobs;
        return fine ? std::string() : "bad job count " + std::string(text);
      }},
-    {"verbose", 0, nullptr, "say on stderr which templates folder is used and why",
+    {"verbose", 0, nullptr,
+     "say on stderr which templates and model are used and why,\n"
+     "and what was done to each page before its read",
      [](ReaderOptions& o, const char*) { o.Verbose = true; return std::string(); }},
     {"json-templates", 0, nullptr,
      "print the template size and the 26 templates' invariants\n"
@@ -170,26 +182,32 @@ std::string Synopsis(const OptionRow& row) {
 const char* const HelpHead =
     "usage: zerdali-read [OPTION]... FILE...\n"
     "       zerdali-read [OPTION]... --files-from LIST [FILE]...\n"
-    "       zerdali-read [--templates DIR] --json-templates\n"
+    "       zerdali-read [--templates DIR] --json-templates\n"    "       zerdali-read --version | --help\n"
     "\n"
     "Reads the capital letters A-Z of each image FILE (\"-\" is standard input) and\n"
-    "prints one line of text per page, exactly as the window's read button would\n"
-    "produce it, in the order the files were given. BMP is read as the window\n"
-    "reads it; PNG, TIFF (every page, FILE[N] from 1), JPEG, PNM, GIF, WebP and\n"
-    "JPEG 2000 are told by their content.\n"
+    "prints one line of text per page, in the order the files were given. BMP is\n"
+    "read by the window's own decoder; PNG, TIFF (every page, FILE[N] from 1),\n"
+    "JPEG, PNM, GIF, WebP and JPEG 2000 are told by their content; a page that is\n"
+    "not pure black and white is made so first (--binarize). The exact reading is\n"
+    "the window's: on a black-and-white page of at most 2000 x 2000 pixels it\n"
+    "gives exactly the text of the window's read button.\n"
     "\n";
 
 const char* const HelpTail =
     "\n"
     "Options take their value as \"--opt VALUE\" or \"--opt=VALUE\".\n"
     "Templates: the first of --templates DIR, the environment variable\n"
-    "ZERDALI_TEMPLATES, the current directory when it holds arial36_0.bmp, and\n"
-    "the templates installed with this program.\n"
+    "ZERDALI_TEMPLATES, the current directory when it holds arial36_0.bmp, the\n"
+    "source tree's assets/templates for a program run where it was built, and\n"
+    "the templates installed with this program. The model: --model FILE, else\n"
+    "the source tree's or the installed one, in the same way.\n"
     "A file that fails prints \"FILE: message\" on stderr and the next file is read;\n"
     "a page with no mark is read as an empty line. Output that cannot be written\n"
     "(standard output, --annotate, --output-dir) is an error too.\n"
-    "On a terminal, a progress line on stderr while several files are read.\n"
-    "Exit status: 0 every file read, 1 some file or the templates failed, 2 bad usage.\n";
+    "On a terminal, a progress line on stderr while several files are read: files\n"
+    "done, share done, files per second and, after the first few, the time left.\n"
+    "Exit status: 0 every file read, 1 some file, the templates, the model or an\n"
+    "output failed, 2 bad usage.\n";
 
 bool Fail(const std::string& reason) {
   std::fprintf(stderr, "zerdali-read: %s\n", reason.c_str());

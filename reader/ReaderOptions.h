@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/PageOptions.h"
+#include "imaging/PageOptions.h"
 
 enum class OutputFormat { Text, Json, Hocr };
 
@@ -24,6 +24,7 @@ struct ReaderOptions {
   bool NulSeparated = false;      // -0: the list's names end in NUL, not newline
   int Jobs = 0;                   // -j; 0: one per core
   bool Verbose = false;
+  bool OneLine = false;           // --one-line: the refined text as one line per page
   bool JsonTemplates = false;
   bool Help = false;
   bool Version = false;

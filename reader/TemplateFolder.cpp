@@ -1,6 +1,7 @@
 // The template look-up order of the batch reader. The window always reads
 // its templates from its working directory; the reader, run from anywhere,
-// also knows its own installed folder.
+// also knows its own installed folder, and the build tree's program the
+// checkout it was built from.
 #include "reader/TemplateFolder.h"
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Exception.h"
 #include "platform/FileExists.h"
+#include "reader/CheckoutAssets.h"
 #include "recognition/Recognition.h"
 
 #ifndef ZERDALI_INSTALLED_TEMPLATES
@@ -35,6 +37,8 @@ TemplateFolder ChooseTemplateFolder(const std::string& option) {
   const char* environment = std::getenv("ZERDALI_TEMPLATES");
   if (environment != nullptr && *environment != '\0') return {environment, "ZERDALI_TEMPLATES"};
   if (FileExists(TemplateFileName(0))) return {".", "current directory"};
+  const std::string checkout = CheckoutAssets();
+  if (!checkout.empty()) return {(std::filesystem::path(checkout) / "templates").string(), CheckoutRule};
   const std::string installed = InstalledTemplateFolder();
   // Without /proc the current directory is the one folder left; its load
   // fails with the usual "Cannot open file arial36_0.bmp".

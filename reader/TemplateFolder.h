@@ -6,14 +6,18 @@
 // TemplateFolder: the folder and the rule that chose it.
 struct TemplateFolder {
   std::string Path;  // never empty
-  std::string Rule;  // "--templates", "ZERDALI_TEMPLATES", "current directory", "installed"
+  std::string Rule;  // "--templates", "ZERDALI_TEMPLATES", "current directory", CheckoutRule, "installed"
 };
+
+// The rule's words for the checkout a build tree's program was built from.
+inline constexpr const char* CheckoutRule = "source tree it was built from";
 
 // ChooseTemplateFolder(option)
 // The first rule that applies: option (the --templates value) when not
 // empty; else the environment variable ZERDALI_TEMPLATES when set and not
-// empty; else "." when the current directory holds arial36_0.bmp; else the
-// installed templates folder, the build-time path relative to the binaries'
+// empty; else "." when the current directory holds arial36_0.bmp; else, for
+// a program run in the build tree, the templates of its checkout
+// (CheckoutAssets); else the installed templates folder, the build-time path relative to the binaries'
 // folder resolved against the folder of the running program, so a moved
 // install tree still finds its own templates. Checks nothing beyond that:
 // a wrong folder fails later, when the templates load.

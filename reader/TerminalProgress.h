@@ -1,10 +1,12 @@
-// The progress line on a terminal: files done of total and pages per
-// second, rewritten in place on stderr. Silent when stderr is not a
-// terminal or when there is only one file.
+// The progress line on a terminal: files done of total, the share done,
+// files per second and, once a few files are read, the time left,
+// rewritten in place on stderr. Silent when stderr is not a terminal or
+// when there is only one file.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 class TerminalProgress {
  public:
@@ -28,3 +30,13 @@ class TerminalProgress {
   Clock::time_point start_ = Clock::now();
   Clock::time_point lastDrawn_{};
 };
+
+// FilesBeforeEstimate: files read before the time left is shown; the first
+// ones carry the start-up and say little about the rest.
+inline constexpr std::size_t FilesBeforeEstimate = 3;
+
+// ProgressLine(done, total, seconds): the line's text after seconds spent
+// on done files of total; the time left assumes the files to come take as
+// long as those done.
+// Example: (30, 120, 12.0) -> "30 of 120 files (25 %), 2.5 files/s, 36 s left".
+std::string ProgressLine(std::size_t done, std::size_t total, double seconds);

@@ -13,16 +13,19 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "platform/Exception.h"
 #include "recognition/Recognition.h"
 #include "reader/FileList.h"
-#include "reader/EncodedImage.h"
+#include "imaging/EncodedImage.h"
 #include "reader/FileReading.h"
 #include "reader/Hocr.h"
+#include "reader/HocrSpool.h"
 #include "reader/ReaderModel.h"
 #include "reader/ReaderOptions.h"
 #include "recognition/refined/ModelFile.h"
@@ -31,7 +34,7 @@
 #include "reader/Workers.h"
 #include "reader/Json.h"
 #include "reader/OutputFiles.h"
-#include "reader/PageLoad.h"
+#include "imaging/PageLoad.h"
 
 #ifndef ZERDALI_VERSION
 #error "ZERDALI_VERSION: the project version"
@@ -75,35 +78,61 @@ int ReadFiles(const ReaderOptions& options) {
     if (!folder->empty() && !CreateFolder(*folder)) return ExitSomeFailed;
   }
   const bool hocr = options.Format == OutputFormat::Hocr && options.OutputDirectory.empty();
-  if (hocr) Print(HocrDocumentStart(ZERDALI_VERSION, options.Files.size(), options.Reading == ReadingKind::Refined), stdout);
+  std::optional<HocrSpool> hocrPages;  // the document's head, written last, counts them
+  if (hocr) hocrPages.emplace();
+  bool spoolFailed = false;
   int status = ExitAllRead;
   // Before any worker starts: each would otherwise take its own part of the stream.
-  if (std::count(options.Files.begin(), options.Files.end(), StdinName) > 0) ReadStandardInputOnce(options.Page.Fit);
+  const auto stdinUses = static_cast<std::size_t>(std::count(options.Files.begin(), options.Files.end(), StdinName));
+  if (stdinUses > 0) ReadStandardInputOnce(options.Page.Fit, stdinUses);
   TerminalProgress progress(options.Files.size());
   const auto& files = options.Files;
   const bool pageFiles = !options.OutputDirectory.empty() || !options.AnnotateDirectory.empty();
   const std::vector<long> clashes = pageFiles ? EarlierSameName(files) : std::vector<long>(files.size(), -1);
+  const int jobs = options.Jobs > 0 ? options.Jobs : DefaultJobs();
+  // Read here rather than in workers: a multi-page file's pages are
+  // printed as they are read, not when the last one is.
+  const bool inThisProcess = files.size() <= 1 || jobs <= 1;
+  // A file's outcome, or one page's as it is read.
+  const auto emit = [&](const FileOutcome& outcome) {
+    if (!outcome.Err.empty()) {
+      progress.Clear();
+      Print(outcome.Err, stderr);
+    }
+    if (!hocr) {
+      Print(outcome.Out, stdout);
+    } else if (!hocrPages->Add(outcome.Out) && !spoolFailed) {  // said once
+      spoolFailed = true;
+      progress.Clear();
+      std::fprintf(stderr, "zerdali-read: cannot keep the hOCR pages in a temporary file: %s\n", std::strerror(errno));
+      status = ExitSomeFailed;
+    }
+    if (outcome.Failed) status = ExitSomeFailed;
+  };
+  const PagePrinter printPage = [&](const FileOutcome& page) {
+    emit(page);
+    if (!hocr) std::fflush(stdout);
+  };
   RunInOrder(
-      files.size(), options.Jobs > 0 ? options.Jobs : DefaultJobs(),
+      files.size(), jobs,
       [&](std::size_t i) {
         if (clashes[i] >= 0) {
           return FailedOutcome(options, files[i],
                                "its page files would replace those of " + files[static_cast<std::size_t>(clashes[i])]);
         }
-        return ReadOneFile(options, i, files[i]);
+        return ReadOneFile(options, i, files[i], inThisProcess ? &printPage : nullptr);
       },
       [&](std::size_t i) { return FailedOutcome(options, files[i], "worker process ended unexpectedly"); },
       [&](std::size_t i, const FileOutcome& outcome) {
-        if (!outcome.Err.empty()) {
-          progress.Clear();
-          Print(outcome.Err, stderr);
-        }
-        Print(outcome.Out, stdout);
-        if (outcome.Failed) status = ExitSomeFailed;
+        emit(outcome);
         progress.Update(i + 1);
       });
   progress.Clear();
-  if (hocr) Print(HocrDocumentEnd(), stdout);
+  if (hocr) {
+    Print(HocrDocumentStart(ZERDALI_VERSION, hocrPages->Pages(), options.Reading == ReadingKind::Refined), stdout);
+    hocrPages->Replay([](std::string_view chunk) { Print(std::string(chunk), stdout); });
+    Print(HocrDocumentEnd(), stdout);
+  }
   return status;
 }
 
@@ -146,10 +175,10 @@ int RunReader(int argc, char** argv) {
   }
   // A refused model stops the run before any page is read.
   if (options.Reading == ReadingKind::Refined) {
-    const std::string model = options.ModelFile.empty() ? InstalledModelFile() : options.ModelFile;
+    const ModelFileChoice model = ChooseModelFile(options.ModelFile);
     try {
-      if (options.Verbose) std::fprintf(stderr, "zerdali-read: model %s\n", model.c_str());
-      LoadReaderModel(model);
+      if (options.Verbose) std::fprintf(stderr, "zerdali-read: Model now: %s (%s)\n", model.Path.c_str(), model.Rule.c_str());
+      LoadReaderModel(model.Path);
     } catch (const ModelFileError& error) {
       std::fprintf(stderr, "zerdali-read: %s\n", error.what());
       return ExitSomeFailed;

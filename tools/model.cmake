@@ -18,6 +18,7 @@ zerdali_warnings(zerdali_model_builder)
 
 add_executable(zerdali-model model/main.cpp)
 target_link_libraries(zerdali-model PRIVATE zerdali_model_builder)
+target_compile_definitions(zerdali-model PRIVATE ZERDALI_VERSION="${PROJECT_VERSION}")
 zerdali_warnings(zerdali-model)
 install(TARGETS zerdali-model COMPONENT model)
 

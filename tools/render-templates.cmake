@@ -1,9 +1,6 @@
-# The template and sample renderer. The BMP writer is plain C++ and always
-# built (tests write BMP files with it); the renderer needs FreeType and is
-# left out without it, so the normal build never needs a font.
-add_library(zerdali_bmp_writer STATIC render/BmpWriter.cpp)
-target_include_directories(zerdali_bmp_writer PUBLIC ${PROJECT_SOURCE_DIR})
-zerdali_warnings(zerdali_bmp_writer)
+# The template and sample renderer (its BMP writer lives in platform/). It
+# needs FreeType and is left out without it, so the normal build never
+# needs a font.
 
 find_package(Freetype)
 if(NOT Freetype_FOUND)

@@ -16,7 +16,12 @@ add_library(zerdali_template_builder STATIC
   templates/HeldOutPages.cpp
   templates/Renderings.cpp
   templates/Report.cpp
+  templates/ReportSection.cpp
+  templates/LocalSearch.cpp
+  templates/Prototypes.cpp
   templates/Search.cpp
+  templates/SearchObjective.cpp
+  templates/TemplateAscent.cpp
 )
 target_include_directories(zerdali_template_builder PUBLIC ${PROJECT_SOURCE_DIR})
 find_package(Threads REQUIRED)

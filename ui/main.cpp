@@ -4,6 +4,7 @@
 // display to open a window on, it says so on stderr and ends with status 1.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "core/UserTexts.h"
 #include "platform/Exception.h"
@@ -12,7 +13,52 @@
 #include "ui/ReadingChoice.h"
 #include "ui/Unit1.h"
 
+#ifndef ZERDALI_VERSION
+#error "ZERDALI_VERSION: the project version"
+#endif
+
+namespace {
+
+// The manual page lists the same options; a test holds the two together.
+const char* const WindowHelp =
+    "usage: zerdali [--reading MODE] [--model FILE]\n"
+    "       zerdali --version | --help\n"
+    "\n"
+    "Opens the window that reads the capital letters A-Z of a BMP image (its\n"
+    "texts are Turkish). It loads arial36_0.bmp .. arial36_25.bmp from the\n"
+    "current directory; the installed zerdali command starts it in the\n"
+    "installed templates folder.\n"
+    "\n"
+    "  --reading MODE     exact (default): the nearest of the 26 templates;\n"
+    "                     refined: the nearest of the model's many drawings\n"
+    "  --model FILE       the refined reading's model (default:\n"
+    "                     ../model/faces.zmodel from the current directory,\n"
+    "                     where the installed model lies)\n"
+    "  --version          print the version\n"
+    "  -h, --help         this text\n"
+    "\n"
+    "Exit status: 0 when the window closes (a start-up error is shown in a box\n"
+    "first), 1 for a bad option or model or when there is no display.\n";
+
+// --help and --version answer before anything else, display or not.
+bool Asked(int argc, char** argv, std::string_view word, std::string_view other = {}) {
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == word || (!other.empty() && argv[i] == other)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (Asked(argc, argv, "--help", "-h")) {
+    std::fputs(WindowHelp, stdout);
+    return 0;
+  }
+  if (Asked(argc, argv, "--version")) {
+    std::puts("zerdali " ZERDALI_VERSION);
+    return 0;
+  }
   // The reading is chosen before any window: a bad choice or model is one
   // line on stderr and status 1.
   const std::string refused = ChooseReading(argc, argv);

@@ -14,8 +14,8 @@
 
 #include "python/module/ModuleRead.h"
 #include "recognition/refined/ModelFile.h"
-#include "reader/EncodedImage.h"
-#include "reader/PageOptions.h"
+#include "imaging/EncodedImage.h"
+#include "imaging/PageOptions.h"
 
 namespace py = pybind11;
 
@@ -89,6 +89,60 @@ py::dict PreparationDict(const PreparedPage& prepared) {
   return out;
 }
 
+py::tuple BoxOf(const PageBox& box) { return py::make_tuple(box.MinX, box.MinY, box.MaxX, box.MaxY); }
+
+py::list BoxList(const std::vector<PageBox>& boxes) {
+  py::list out;
+  for (const PageBox& box : boxes) out.append(BoxOf(box));
+  return out;
+}
+
+// The refined reading's page stage as the reader's JSON gives it: lines of
+// words, cuts, joins and specks, each with its boxes.
+void AddLayout(const PageLayout& layout, bool rejects, py::dict& out) {
+  py::list lines;
+  for (const TextLine& line : layout.Lines) {
+    py::list words;
+    for (std::size_t from = 0; from < line.Glyphs.size();) {
+      PageBox box;
+      std::string text;
+      std::size_t to = from;
+      do {
+        box = Enclosing(box, line.Glyphs[to].Box);
+        text.push_back(GlyphCharacter(line.Glyphs[to], rejects));
+        ++to;
+      } while (to < line.Glyphs.size() && !line.Glyphs[to].StartsWord);
+      py::dict word;
+      word["box"] = BoxOf(box);
+      word["text"] = text;
+      words.append(word);
+      from = to;
+    }
+    py::dict entry;
+    entry["box"] = BoxOf(line.Box);
+    entry["words"] = words;
+    lines.append(entry);
+  }
+  py::list cuts;
+  for (const MarkCut& cut : layout.Cuts) {
+    py::dict entry;
+    entry["mark"] = BoxOf(cut.Whole);
+    entry["parts"] = BoxList(cut.Parts);
+    cuts.append(entry);
+  }
+  py::list joins;
+  for (const MarkJoin& join : layout.Joins) {
+    py::dict entry;
+    entry["marks"] = BoxList(join.Marks);
+    entry["joined"] = BoxOf(join.Joined);
+    joins.append(entry);
+  }
+  out["lines"] = lines;
+  out["cuts"] = cuts;
+  out["joins"] = joins;
+  out["specks"] = BoxList(layout.Specks);
+}
+
 py::dict ResultDict(const PageResult& result) {
   py::list boxes;
   for (const ComponentBox& box : result.Boxes) boxes.append(BoxTuple(box));
@@ -97,14 +151,16 @@ py::dict ResultDict(const PageResult& result) {
   py::list letters;
   for (const ComponentReading& letter : result.Letters.Components) {
     const ComponentBox& box = letter.Box;
+    // The refined reading's letters carry the classifier's score instead.
+    const double distance = result.Refined ? letter.Score : static_cast<double>(letter.Distance);
     letters.append(py::make_tuple(std::string(1, letter.Letter), py::make_tuple(box.MinX, box.MinY, box.MaxX, box.MaxY),
-                                  static_cast<double>(letter.Distance), letter.Confidence));
+                                  distance, letter.Confidence));
   }
   py::dict out;
   out["pages"] = result.PageCount;
   out["width"] = result.Width;
   out["height"] = result.Height;
-  out["components"] = result.LabelCount - 1;
+  out["components"] = result.Refined ? static_cast<std::int64_t>(result.Layout.MarkCount) : result.LabelCount - 1;
   out["label_count"] = result.LabelCount;
   out["average_width"] = result.AverageWidth;
   out["boxes"] = boxes;
@@ -113,6 +169,7 @@ py::dict ResultDict(const PageResult& result) {
   out["letters"] = letters;
   out["preparation"] = PreparationDict(result.Prepared);
   out["reading"] = result.Refined ? "refined" : "exact";
+  if (result.Refined) AddLayout(result.Layout.Layout, result.Rejects, out);
   return out;
 }
 

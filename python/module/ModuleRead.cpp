@@ -9,7 +9,8 @@
 #include "platform/Exception.h"
 #include "python/module/WorkspaceLock.h"
 #include "reader/LoadedPageRead.h"
-#include "reader/PageLoad.h"
+#include "imaging/PageLoad.h"
+#include "reader/RefinedScorer.h"
 
 namespace {
 
@@ -37,18 +38,40 @@ PageResult CollectResult(std::vector<HuFeatures> features, const std::vector<Ref
   return result;
 }
 
+// The refined reading: the page stage's letters, in the file's pixels.
+PageResult ReadLoadedRefined(const PreparedPage& prepared, int pageCount, const LetterModel& model, bool rejects) {
+  PageResult result;
+  result.Layout = InOriginalPixels(ReadLoadedPageRefined(ModelScorer(model)), prepared.Geometry);
+  result.Rejects = rejects;
+  result.PageCount = pageCount;
+  result.Width = result.Layout.Width;
+  result.Height = result.Layout.Height;
+  result.Letters = RefinedPageReading(result.Layout, rejects);
+  for (const ComponentReading& letter : result.Letters.Components) {
+    ComponentBox box = letter.Box;
+    box.OrderKey = letter.Line;
+    result.Boxes.push_back(box);
+  }
+  result.Text = LayoutText(result.Layout.Layout, false, rejects);
+  result.Refined = true;
+  result.Prepared = prepared;
+  return result;
+}
+
 // The loaded page read as the reader reads it: exactly, or refined with model.
 PageResult ReadLoaded(const PreparedPage& prepared, int pageCount, const LetterModel* model, bool rejects) {
-  std::vector<RefinedChoice> choices;
-  std::vector<HuFeatures> features = ReadLoadedPage(model, model ? &choices : nullptr, rejects);
-  return CollectResult(std::move(features), model ? &choices : nullptr, prepared, pageCount);
+  if (model != nullptr) return ReadLoadedRefined(prepared, pageCount, *model, rejects);
+  std::vector<HuFeatures> features = ReadLoadedPage();
+  return CollectResult(std::move(features), nullptr, prepared, pageCount);
 }
 
 PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options, const LetterModel* model,
                       bool rejects) {
   const int count = file.PageCount();
   if (page < 0 || page >= count) {
-    throw std::out_of_range("page " + std::to_string(page) + " of a file of " + std::to_string(count));
+    // Named as Python and the reader name pages: from 1.
+    throw std::out_of_range("no page " + std::to_string(page + 1) + " in a file of " + std::to_string(count) +
+                            (count == 1 ? " page" : " pages"));
   }
   const PreparedPage prepared = file.Load(page, options);
   return ReadLoaded(prepared, count, model, rejects);

@@ -11,9 +11,10 @@
 #include "core/Workspace.h"
 #include "python/module/PixelPage.h"
 #include "python/module/TemplateSet.h"
-#include "reader/PageOptions.h"
-#include "reader/PagePreparation.h"
+#include "imaging/PageOptions.h"
+#include "imaging/PagePreparation.h"
 #include "reader/PageReading.h"
+#include "reader/RefinedPageRead.h"
 #include "recognition/refined/LetterModel.h"
 
 struct PageResult {
@@ -27,17 +28,21 @@ struct PageResult {
   std::string Text;
   PageReading Letters;               // per letter: box (file's pixels), letter, distance, confidence
   bool Refined = false;              // read by the refined reading
+  RefinedPageRead Layout;            // the refined reading's page stage, in the file's pixels
+  bool Rejects = true;               // a rejected mark is '~' (false: --no-reject)
   PreparedPage Prepared;             // what was done to the page before the read
 };
 
 // ReadFilePage(path, page, options, templates)
 // ReadBytesPage(bytes, page, options, templates)
 // ReadPixelPage(pixels, options, templates)
-// Each takes the workspace lock, installs templates, loads page `page` (from
-// 0) of an image file, of an image file's bytes, or the pixels, prepares it
+// Each takes the workspace lock, installs templates, loads page `page` (an
+// index from 0; the package counts from 1) of an image file, of an image file's bytes, or the pixels, prepares it
 // as the reader does with options, and runs the window's read (or, with a
-// model, the refined reading with it, as --reading refined; rejects false
-// as --no-reject). Errors are
+// model, the refined reading with it, as --reading refined: its own
+// labeling and page stage, so Boxes are the letters', Features is empty,
+// LabelCount and AverageWidth 0, and Layout holds the page stage's read;
+// rejects false as --no-reject). Errors are
 // the program's exceptions with zerdali-read's messages; a page index
 // outside the file is std::out_of_range. The caller must not hold the GIL.
 PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates,

@@ -8,7 +8,7 @@
 
 #include "core/Workspace.h"
 #include "platform/Exception.h"
-#include "reader/EncodedImage.h"
+#include "imaging/EncodedImage.h"
 
 namespace {
 

@@ -21,13 +21,27 @@ import threading
 from dataclasses import dataclass, field
 from typing import List, NamedTuple, Optional, Tuple
 
+import sys
+
 from . import _where
-from ._zerdali import ReadError
-from ._zerdali import ReadingModel as _ReadingModel
-from ._zerdali import TemplateSet as _TemplateSet
-from ._zerdali import read_bytes as _read_bytes
-from ._zerdali import read_path as _read_path
-from ._zerdali import read_pixels as _read_pixels
+
+try:
+    from ._zerdali import ReadError
+    from ._zerdali import ReadingModel as _ReadingModel
+    from ._zerdali import TemplateSet as _TemplateSet
+    from ._zerdali import read_bytes as _read_bytes
+    from ._zerdali import read_path as _read_path
+    from ._zerdali import read_pixels as _read_pixels
+except ImportError as error:
+    # The extension is built for one Python; another finds no module of
+    # its own, and Python's message would not say why.
+    _here = "%d.%d" % sys.version_info[:2]
+    if _here == _where.PYTHON_VERSION:
+        raise
+    raise ImportError("zerdali is built for Python %s (%s), not this Python %s (%s); run it with %s, or build "
+                      "the module for this one (cmake -DPython3_EXECUTABLE=%s)"
+                      % (_where.PYTHON_VERSION, _where.PYTHON, _here, sys.executable, _where.PYTHON,
+                         sys.executable)) from error
 
 __all__ = ["ReadError", "Letter", "Model", "Result", "Templates", "read", "default_templates_folder"]
 
@@ -38,7 +52,7 @@ class Letter(NamedTuple):
 
     char: str
     box: Tuple[int, int, int, int]  # MinX, MinY, MaxX, MaxY, inclusive
-    distance: float  # to the nearest template (refined: to its letter's Gaussian), a float32 value
+    distance: float  # to the nearest template, a float32 value; refined: the classifier's score (higher is better)
     confidence: float  # 0..100, as the reader's outputs give it; 0 for a rejected mark ("~")
 
 
@@ -51,8 +65,13 @@ class Result:
     values); preparation: what the JSON adds when the page was made black
     and white, turned or scaled before the read (binarize, threshold,
     skew_degrees, turned, scale), empty otherwise; reading: "exact" or
-    "refined", whose letters carry the model's distances and confidences,
-    and whose text has "~" for a mark that is no capital letter.
+    "refined". The refined reading finds lines, words and letters from the
+    page itself: its text has a line per text line and "~" for a mark that
+    is no capital letter, boxes are the letters' (MinX, MinY, MaxX, MaxY,
+    line), features are empty, label_count and average_width 0, its
+    letters carry the classifier's score and confidence, and lines, cuts,
+    joins and specks give what its page stage found, as zerdali-read
+    --json gives them.
     A failed page
     (zerdali.dask) has text None and its message in error.
     """
@@ -70,11 +89,16 @@ class Result:
     letters: List[Letter] = field(default_factory=list)
     preparation: dict = field(default_factory=dict)
     reading: str = "exact"
+    lines: list = field(default_factory=list)
+    cuts: list = field(default_factory=list)
+    joins: list = field(default_factory=list)
+    specks: list = field(default_factory=list)
     error: Optional[str] = None
 
 
 def default_templates_folder():
-    """ZERDALI_TEMPLATES when set and not empty, else the installed templates."""
+    """ZERDALI_TEMPLATES when set and not empty, else the templates that come
+    with the module (installed; in a build tree, the checkout's)."""
     return os.environ.get("ZERDALI_TEMPLATES") or _where.TEMPLATES
 
 
@@ -145,24 +169,37 @@ def _default():
         return _default_templates
 
 
-def read(source, templates=None, page=0, reading="refined", model=None, reject=True, **options):
+def read(source, templates=None, page=1, reading="refined", model=None, reject=True, **options):
     """Reads one page and returns its Result; raises ReadError with the
     program's message when the page cannot be read (the text zerdali-read
     prints after "FILE: ").
 
+    source: a path (str or os.PathLike; "-" is standard input), an image
+    file's bytes, or a numpy array of pixels (H x W x 3 uint8 RGB, H x W
+    uint8 grey, H x W bool with True black).
     templates: a Templates, or None for the default set (loaded on first
-    use). page: which page of a multi-page file (from 0; Result.pages says
-    how many). reading: "refined" (the default: one Gaussian per letter of
-    each mark's upright shape; model: a Model, its file, or None for the
-    installed one; reject=False reads every mark as its nearest capital
-    letter instead of "~" for a mark that is no capital letter) or "exact"
-    (the templates, bit for bit as the window reads). options: the reader's page
-    options by name, with its defaults: binarize="auto" ("none", "otsu",
-    "sauvola" or a grey level 1..255), invert=False, deskew="auto" ("off";
-    or True/False), fit=False.
+    use).
+    page: which page of a multi-page file, counted from 1 as zerdali-read
+    names them (FILE[1], FILE[2], ...); Result.pages says how many. A page
+    the file does not have raises IndexError.
+    reading: "refined" (the default: one Gaussian per letter of each mark's
+    upright shape, marks found and laid out in lines and words by the page
+    stage) or "exact" (the 26 templates, bit for bit as the window reads).
+    model: for the refined reading, a Model, its file, or None for the one
+    that comes with the program.
+    reject: True (the default) reads a mark that is no capital letter as
+    "~"; False reads every mark as its nearest capital letter.
+    options, the reader's page options by name, with its defaults:
+    binarize="auto" ("none", "otsu", "sauvola" or a grey level 1..255);
+    invert=False (light ink on a dark page); deskew="auto" ("off"; or
+    True/False); fit=False (scale a page over 2000 x 2000 down to fit).
     """
     if reading not in ("exact", "refined"):
         raise ValueError("zerdali.read: reading is exact or refined, not %r" % (reading,))
+    if isinstance(page, bool) or not isinstance(page, int):
+        raise TypeError("zerdali.read: page is a whole number from 1, not %r" % (page,))
+    if page < 1:
+        raise IndexError("zerdali.read: pages count from 1, not %d" % page)
     refined = _model(model)._model if reading == "refined" else None
     if templates is None:
         templates = _default()
@@ -170,17 +207,17 @@ def read(source, templates=None, page=0, reading="refined", model=None, reject=T
         raise TypeError("zerdali.read: templates is a zerdali.Templates, not %s" % type(templates).__name__)
     if isinstance(source, (str, os.PathLike)):
         name = os.fsdecode(os.fspath(source))
-        return _result(name, page, _read_path(name, page, templates._set, refined, options, bool(reject)))
+        return _result(name, page, _read_path(name, page - 1, templates._set, refined, options, bool(reject)))
     if isinstance(source, (bytes, bytearray, memoryview)):
-        return _result(None, page, _read_bytes(bytes(source), page, templates._set, refined, options, bool(reject)))
-    if page != 0:
-        raise IndexError("page %d of a pixel array" % page)
+        return _result(None, page, _read_bytes(bytes(source), page - 1, templates._set, refined, options, bool(reject)))
+    if page != 1:
+        raise IndexError("zerdali.read: a pixel array has one page, not page %d" % page)
     return _result(None, page, _read_pixels(source, templates._set, refined, options, bool(reject)))
 
 
 def _result(file, page, fields):
     # A page of a multi-page file is named as zerdali-read names it.
     if file is not None and fields["pages"] > 1:
-        file = "%s[%d]" % (file, page + 1)
+        file = "%s[%d]" % (file, page)
     fields["letters"] = [Letter(*letter) for letter in fields["letters"]]
     return Result(file, **fields)

@@ -84,9 +84,9 @@ def _read_file(path, templates, options):
     except zerdali.ReadError as error:
         return [zerdali.Result(path, error=str(error))]
     results = [first]
-    for page in range(1, first.pages):
+    for page in range(2, first.pages + 1):
         try:
             results.append(zerdali.read(path, templates=templates, page=page, **options))
         except zerdali.ReadError as error:
-            results.append(zerdali.Result("%s[%d]" % (path, page + 1), error=str(error)))
+            results.append(zerdali.Result("%s[%d]" % (path, page), error=str(error)))
     return results

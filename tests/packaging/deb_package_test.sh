@@ -133,7 +133,7 @@ fi
 # By default it reads the refined way with the model it installed: each
 # sample's source text, one line per page.
 sources=$(for page in "${pages[@]}"; do tr -s ' \n' ' ' <"${page%.bmp}.source.txt" | sed 's/ $//'; echo; done)
-if read_text=$(env -u ZERDALI_TEMPLATES "$reader" "${pages[@]}" 2>"$work/reader.err"); then
+if read_text=$(env -u ZERDALI_TEMPLATES "$reader" --one-line "${pages[@]}" 2>"$work/reader.err"); then
   [[ $read_text == "$sources" ]] || fail "the packaged reader's refined read \"$read_text\", the sources say \"$sources\""
 else
   fail "the packaged reader's refined read failed: $(cat "$work/reader.err")"

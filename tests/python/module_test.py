@@ -155,7 +155,7 @@ class ReaderOptionsAndFormats(unittest.TestCase):
     def check_against_reader(self, path, flags, options, sources):
         expected = reader_json(READER, TEMPLATES, [path], flags=flags)
         for name, source in sources.items():
-            for page, wanted in enumerate(expected):
+            for page, wanted in enumerate(expected, start=1):
                 with self.subTest(page=os.path.basename(path), flags=" ".join(flags), source=name, index=page):
                     self.assertNotIn("error", wanted)
                     result = zerdali.read(source, templates=self.templates, page=page, reading="exact", **options)
@@ -222,13 +222,18 @@ class ReaderOptionsAndFormats(unittest.TestCase):
             with open(path, "rb") as f:
                 data = f.read()
             self.check_against_reader(path, [], {}, {"path": path, "bytes": data})
+        # Pages count from 1 as the reader names them: two.tif[2] is page=2.
+        self.assertEqual(zerdali.read(tiff, templates=self.templates, page=2).file, tiff + "[2]")
+        for page in (0, 3):
+            with self.subTest(page=page), self.assertRaises(IndexError):
+                zerdali.read(tiff, templates=self.templates, page=page)
 
     def test_bad_options_and_pages(self):
         word = os.path.join(SOURCE, "samples", "word.bmp")
         for options, error in [({"binarize": "bogus"}, ValueError), ({"binarize": 0}, ValueError),
                                ({"deskew": "sometimes"}, ValueError), ({"invert": "yes"}, TypeError),
-                               ({"colour": True}, TypeError), ({"page": 1}, IndexError),
-                               ({"page": -1}, IndexError), ({"reading": "fuzzy"}, ValueError)]:
+                               ({"colour": True}, TypeError), ({"page": 2}, IndexError),
+                               ({"page": 0}, IndexError), ({"page": "1"}, TypeError), ({"reading": "fuzzy"}, ValueError)]:
             with self.subTest(options=options), self.assertRaises(error):
                 zerdali.read(word, templates=self.templates, **options)
 

@@ -55,22 +55,38 @@ def same_as_reader(result, expected):
     a list of field names (empty when every field is equal)."""
     if "error" in expected:
         return [] if (result.error, result.text) == (expected["error"], None) else ["error"]
+    # The refined reading's JSON has no label count, average width or
+    # invariants; the module gives 0 and none.
     differ = [name for name in ("width", "height", "components", "label_count", "average_width", "text")
-              if getattr(result, name) != expected[name]]
+              if getattr(result, name) != expected.get(name, 0)]
     preparation = {key: expected[key] for key in ("binarize", "threshold", "skew_degrees", "turned", "scale")
                    if key in expected}
     if {key: _as_printed(key, value) for key, value in result.preparation.items()} != preparation:
         differ.append("preparation")
     if result.reading != expected.get("reading", "exact"):
         differ.append("reading")
-    if "letters" in expected and [[float32_text(l.distance), "%.2f" % l.confidence] for l in result.letters] != \
+    refined = expected.get("reading") == "refined"
+    distance_text = (lambda value: "%.9g" % value) if refined else float32_text
+    if "letters" in expected and [[distance_text(l.distance), "%.2f" % l.confidence] for l in result.letters] != \
             [[distance, "%.2f" % float(confidence)] for distance, confidence in expected["letters"]]:
         differ.append("letters")
     if [list(box) for box in result.boxes] != expected["boxes"]:
         differ.append("boxes")
-    if [[float32_text(v) for v in row] for row in result.features] != expected["features"]:
+    if [[float32_text(v) for v in row] for row in result.features] != expected.get("features", []):
         differ.append("features")
+    for name in ("lines", "cuts", "joins", "specks"):
+        if refined and _as_lists(getattr(result, name)) != expected[name]:
+            differ.append(name)
     return differ
+
+
+def _as_lists(value):
+    """Tuples as the lists JSON reads back."""
+    if isinstance(value, (list, tuple)):
+        return [_as_lists(v) for v in value]
+    if isinstance(value, dict):
+        return {k: _as_lists(v) for k, v in value.items()}
+    return value
 
 
 def _as_printed(key, value):

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/render/BmpWriter.h"
+#include "platform/BmpWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -217,8 +217,10 @@ TEST_F(Reader, TemplatesComeFromTheFirstRuleThatApplies) {
       {"option over variable and current directory", {Templates, empty.string()},
        {"--templates", Templates}, Templates + " (--templates)"},
       {"variable over current directory", {empty.string(), Templates}, {}, Templates + " (ZERDALI_TEMPLATES)"},
-      {"current directory over installed", {Templates, ""}, {}, ". (current directory)"},
-      {"installed, relative to the program", {empty.string(), "", (installed / "bin" / "zerdali-read").string()},
+      {"current directory over the checkout", {Templates, ""}, {}, ". (current directory)"},
+      {"the build tree's program: its checkout", {empty.string(), ""}, {},
+       Templates + " (source tree it was built from)"},
+      {"a copied program: installed, relative to it", {empty.string(), "", (installed / "bin" / "zerdali-read").string()},
        {}, installedTemplates.string() + " (installed)"},
   };
   const std::string page = Source + "/samples/word.bmp";
@@ -241,6 +243,28 @@ TEST_F(Reader, TemplatesComeFromTheFirstRuleThatApplies) {
   EXPECT_NE(help.out.find("Templates now: . (current directory)\n"), std::string::npos) << help.out;
 }
 
+// The build tree's reader, run from a folder without templates and with no
+// option, reads as it does when told the checkout's templates and model.
+TEST_F(Reader, BuildTreeReaderNeedsNoOptions) {
+  const fs::path empty = scratch_ / "empty";
+  fs::create_directories(empty);
+  const std::string model = Source + "/assets/model/faces.zmodel";
+  const std::string page = Source + "/samples/paragraph.bmp";
+  const Outcome exact = Run({empty.string(), ""}, {page});
+  EXPECT_EQ(exact.status, 0);
+  EXPECT_EQ(exact.err, "");
+  EXPECT_EQ(exact.out, Slurp(Source + "/samples/paragraph.txt"));
+
+  const Outcome refined = Run({empty.string(), ""}, {"--reading", "refined", "--verbose", page});
+  const Outcome told = Run({empty.string(), ""}, {"--reading", "refined", "--templates", Templates, "--model", model, page});
+  EXPECT_EQ(refined.status, 0);
+  EXPECT_EQ(told.status, 0);
+  EXPECT_EQ(refined.out, told.out);
+  EXPECT_NE(refined.out, exact.out);  // the model was used, not the templates alone
+  EXPECT_EQ(refined.err, "zerdali-read: Templates now: " + Templates + " (source tree it was built from)\n" +
+                             "zerdali-read: Model now: " + model + " (source tree it was built from)\n");
+}
+
 TEST_F(Reader, DashReadsStandardInput) {
   Launch fromStdin;
   fromStdin.input = Source + "/samples/word.bmp";
@@ -253,8 +277,8 @@ TEST_F(Reader, DashReadsStandardInput) {
   notAnImage.input = Source + "/README.md";
   const Outcome bad = Run(notAnImage, {"--templates", Templates, "--json", "-"});
   EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "-: Bitmap image is not valid\n");
-  EXPECT_EQ(bad.out, "{\"file\":\"-\",\"error\":\"Bitmap image is not valid\"}\n");
+  EXPECT_EQ(bad.err, "-: not an image file (text)\n");
+  EXPECT_EQ(bad.out, "{\"file\":\"-\",\"error\":\"not an image file (text)\"}\n");
 }
 
 // Worker processes change nothing a user can see: same bytes on stdout and
@@ -379,7 +403,8 @@ TEST_F(Reader, BadInputsSayWhyAndTheOthersAreStillRead) {
       {"standard input twice, two workers", pageInput, {"-j", "2", "-", "-", word}, 0, "",
        wordText + wordText + wordText},
       {"header that lies about the size", {}, {lying, word}, 1, lying + ": Stream read error\n", wordText},
-      {"endless zeros on standard input", zeroInput, {"-", word}, 1, "-: Bitmap image is not valid\n", wordText},
+      {"endless zeros on standard input", zeroInput, {"-", word}, 1, "-: not an image file the reader knows\n",
+       wordText},
       {"standard output full", fullOutput, {word}, 1,
        "zerdali-read: cannot write standard output: No space left on device\n", ""},
   };

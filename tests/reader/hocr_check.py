@@ -116,6 +116,8 @@ def hocr_problems(document):
             problems.append(f"{cls} {ident} lacks {sorted(missing)}")
             continue
         if cls == "ocr_page":
+            if values.get("ppageno") != [pages]:
+                problems.append(f"page {ident}: ppageno {values['ppageno']}, its place in the document is {pages}")
             pages += 1
         if cls == "ocrx_word":
             letters = values.get("x_bboxes", [])
@@ -133,6 +135,6 @@ def hocr_problems(document):
                 problems.append(f"{cls} {ident} box {box} outside its {PARENT[cls]} {boxes[parent]}")
     if pages == 0:
         problems.append("no ocr_page")
-    if not metas.get("ocr-number-of-pages", "0").isdigit():
-        problems.append(f"ocr-number-of-pages {metas['ocr-number-of-pages']!r} is not a number")
+    if metas.get("ocr-number-of-pages") != str(pages):
+        problems.append(f"ocr-number-of-pages {metas.get('ocr-number-of-pages')!r} for {pages} pages")
     return problems

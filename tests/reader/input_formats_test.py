@@ -16,6 +16,8 @@ import sys
 import tempfile
 import zlib
 
+from hocr_check import hocr_problems
+
 TEXT = "THE QUICK BROWN FOX JUMPS\\nOVER THE LAZY DOG PACK MY\\nBOX WITH FIVE DOZEN LIQUOR"
 # Turning a page resamples its letters: a letter near the classifier's
 # confused pairs (O/G, Q/D) can tip over. This many in a hundred may differ
@@ -95,6 +97,10 @@ def formats(reader, templates, samples, scratch):
     check(len(lines) == len(names), f"formats: {len(lines)} lines for {len(names)} pages")
     for name, line in zip(names, lines):
         check(line == expected, f"format {name}: {line!r}, BMP reads {expected!r}")
+    # In hOCR each page of the file is a page of the document, numbered in turn.
+    status, out, err = run(reader, "--templates", templates, "--hocr", page, multi)
+    problems = hocr_problems(out.encode())
+    check(status == 0 and problems == [] and out.count('class="ocr_page"') == 4, f"hOCR of three.tif: {problems}")
 
 
 def bad_files(reader, templates, samples, scratch):

@@ -182,10 +182,10 @@ def check_hocr(reader, templates, files, check, document=None):
     pages = pages_of(etree_found)
     read_ok = [(index, r) for index, r in enumerate(read) if "error" not in r]
     check(len(pages) == len(read_ok), f"{len(pages)} pages for {len(read_ok)} files read")
-    for (props, lines), (index, r) in zip(pages, read_ok):
+    for place, ((props, lines), (index, r)) in enumerate(zip(pages, read_ok)):
         check(props.get("image") == [image_name(r["file"])], f"image {props.get('image')} for {r['file']!r}")
         check(props.get("bbox") == ["0", "0", str(r["width"]), str(r["height"])], f"page bbox {props.get('bbox')}")
-        check(props.get("ppageno") == [str(index)], f"ppageno {props.get('ppageno')} for file {index}")
+        check(props.get("ppageno") == [str(place)], f"ppageno {props.get('ppageno')} for page {place}")
         # Letter boxes in reading order: the read's boxes, x1 y1 one past the end.
         expected = [[b[0], b[1], b[2] + 1, b[3] + 1] for b in r["boxes"]]
         letters = [(c, text) for line in lines for _, word in line for c, text in word]

@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """zerdali-read's refined reading from outside: the default, the paragraph
-sample read right, JSON and hOCR saying which reading it was, --reading
-exact as the window reads, marks that are no capital letter read as ~
-(and as their nearest letter with --no-reject), and a refused model
+sample read right line by line, pages told apart, --one-line, JSON and
+hOCR with the page stage's lines and words, marks that are no capital
+letter read as ~ (and as their nearest letter with --no-reject), a page of
+more marks than the window takes read whole while the exact reading still
+refuses it, --reading exact as the window reads, and a refused model
 stopping the run before any page.
 
-usage: refined_reading_test.py ZERDALI_READ TEMPLATE_DIR SAMPLES_DIR MODEL REFINED_DATA_DIR
+usage: refined_reading_test.py ZERDALI_READ TEMPLATE_DIR SAMPLES_DIR MODEL REFINED_DATA_DIR DENSE_PAGE
 """
 import json
 import os
 import subprocess
 import sys
 import tempfile
+
+from hocr_check import hocr_problems
 
 
 def run(reader, *args):
@@ -20,9 +24,12 @@ def run(reader, *args):
 
 
 def main():
-    reader, templates, samples, model, data = sys.argv[1:6]
+    reader, templates, samples, model, data, dense = sys.argv[1:7]
     paragraph = os.path.join(samples, "paragraph.bmp")
-    truth = " ".join(open(os.path.join(samples, "paragraph.source.txt")).read().split())
+    word = os.path.join(samples, "word.bmp")
+    lines = open(os.path.join(samples, "paragraph.source.txt")).read().split("\n")
+    lines = [" ".join(line.split()) for line in lines if line.strip()]
+    truth = " ".join(lines)
     common = ["--templates", templates]
     failures = []
     checks = [0]
@@ -32,13 +39,25 @@ def main():
         if not condition:
             failures.append(what)
 
-    status, out, err = run(reader, *common, "--reading", "refined", "--model", model, paragraph)
-    check(status == 0 and out == truth + "\n", "refined text of the paragraph: %r %r" % (out, err))
+    refined = ["--reading", "refined", "--model", model]
+    status, out, err = run(reader, *common, *refined, paragraph)
+    check(status == 0 and out == "\n".join(lines) + "\n\n", "refined text of the paragraph: %r %r" % (out, err))
+    # An empty line ends each page, a blank one too; --one-line gives a line a page.
+    blank = os.path.join(tempfile.mkdtemp(), "blank.bmp")
+    with open(word, "rb") as f:
+        image = bytearray(f.read())
+    offset = int.from_bytes(image[10:14], "little")
+    image[offset:] = b"\xff" * (len(image) - offset)
+    open(blank, "wb").write(image)
+    _, out, _ = run(reader, *common, *refined, word, blank, paragraph)
+    check(out == "ZERDALI\n\n\n" + "\n".join(lines) + "\n\n", "pages told apart: %r" % out)
+    _, out, _ = run(reader, *common, *refined, "--one-line", word, blank, paragraph)
+    check(out == "ZERDALI\n\n" + truth + "\n", "--one-line: %r" % out)
 
     # The default is the refined reading; --reading exact names no reading.
     default = run(reader, *common, "--json", "--model", model, paragraph)
-    refined = run(reader, *common, "--json", "--reading", "refined", "--model", model, paragraph)
-    check(default == refined, "the default differs from --reading refined")
+    named = run(reader, *common, "--json", "--reading", "refined", "--model", model, paragraph)
+    check(default == named, "the default differs from --reading refined")
     exact = run(reader, *common, "--json", "--reading", "exact", paragraph)
     check(exact[0] == 0 and '"reading"' not in exact[1], "the exact JSON names a reading")
 
@@ -55,8 +74,9 @@ def main():
     _, out, _ = run(reader, *common, "--model", model, "--json", mixed)
     obj = json.loads(out)
     rejected = obj.get("rejected", [])
-    check(rejected and all(obj["text"].replace(" ", "")[i] == "~" for i in rejected)
-          and obj["text"].count("~") == len(rejected), "JSON rejected lists the ~ components")
+    letters_read = obj["text"].replace(" ", "").replace("\n", "")
+    check(rejected and all(letters_read[i] == "~" for i in rejected)
+          and letters_read.count("~") == len(rejected), "JSON rejected lists the ~ letters")
     check(all(obj["letters"][i][1] == 0 for i in rejected), "a rejected mark has confidence 0")
     _, out, _ = run(reader, *common, "--model", model, "--hocr", mixed)
     check("; x_confs 0.00\">~</span>" in out, "hOCR gives ~ with confidence 0")
@@ -67,13 +87,46 @@ def main():
     obj = json.loads(out)
     check(obj.get("reading") == "refined", "JSON lacks reading: refined")
     letters = obj.get("letters", [])
-    check(len(letters) == len(obj["features"]), "one [distance, confidence] per component")
-    check(all(d >= 0 and 0 <= c <= 100 for d, c in letters), "distances and confidences in range")
+    check(len(letters) == len(obj["boxes"]) == len(truth.replace(" ", "")), "one [score, confidence] per letter")
+    check(all(0 <= c <= 100 for _, c in letters), "confidences in range")
+    check(obj["text"] == "\n".join(lines), "JSON text: %r" % obj["text"])
+    words = [[w["text"] for w in line["words"]] for line in obj["lines"]]
+    check(words == [line.split() for line in lines], "JSON lines and words: %r" % words)
+    check(all(line["box"][1] < later["box"][1] for line, later in zip(obj["lines"], obj["lines"][1:])),
+          "lines top to bottom")
+    check(obj["components"] == len(letters) and obj["cuts"] == obj["joins"] == obj["specks"] == [],
+          "a clean page needs no cut, join or speck")
     check(obj.get("rejected") == [], "no mark of the paragraph is rejected")
-    check(obj["text"] == truth, "JSON text")
+    _, out, _ = run(reader, *common, "--json", "--one-line", *refined, paragraph)
+    check(json.loads(out)["text"] == truth, "JSON text with --one-line")
 
     _, out, _ = run(reader, *common, "--hocr", "--reading", "refined", "--model", model, paragraph)
     check('<meta name="zerdali-reading" content="refined" />' in out, "hOCR lacks the reading meta")
+    check(hocr_problems(out) == [], "hOCR problems: %r" % hocr_problems(out))
+    check(out.count('class="ocr_line"') == len(lines), "one ocr_line per text line")
+    check(out.count('class="ocrx_word"') == len(truth.split()), "one ocrx_word per word")
+
+    # A blurred serif line whose letters touch through their serifs: the
+    # touching pairs are cut and every letter and space is read.
+    scan = os.path.join(os.path.dirname(dense), "serif-line-scan.jpg")
+    scan_truth = " ".join(open(os.path.splitext(scan)[0] + ".source.txt").read().split())
+    status, out, err = run(reader, *common, "--json", *refined, scan)
+    obj = json.loads(out)
+    check(status == 0 and obj["text"] == scan_truth and len(obj["cuts"]) >= 1 and
+          all(len(cut["parts"]) in (2, 3) for cut in obj["cuts"]),
+          "serif line scan: %r, cuts %r, %r" % (obj.get("text"), obj.get("cuts"), err))
+
+    # More marks than the window's tables hold: the refined reading reads
+    # every letter; the exact reading still refuses the page, as the window does.
+    dense_truth = open(os.path.splitext(dense)[0] + ".source.txt").read().split("\n")
+    dense_truth = "\n".join(" ".join(line.split()) for line in dense_truth if line.strip())
+    status, out, err = run(reader, *common, "--json", *refined, dense)
+    obj = json.loads(out)
+    check(status == 0 and obj["components"] > 2999 and obj["text"] == dense_truth,
+          "dense page: status %d, %d marks, %r" % (status, obj["components"], err))
+    status, out, err = run(reader, *common, "--reading", "exact", dense)
+    check(status == 1 and out == "" and err == dense + ": more than 2999 separate marks on the page\n",
+          "the exact reading of the dense page: %d %r %r" % (status, out, err))
 
     with tempfile.TemporaryDirectory() as folder:
         good = open(model, "rb").read()

@@ -12,7 +12,7 @@
 #include "core/Workspace.h"
 #include "platform/Exception.h"
 #include "recognition/Recognition.h"
-#include "tools/render/BmpWriter.h"
+#include "platform/BmpWriter.h"
 
 namespace fs = std::filesystem;
 

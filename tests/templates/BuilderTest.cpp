@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "platform/Bitmap.h"
-#include "tools/render/BmpWriter.h"
+#include "platform/BmpWriter.h"
 #include "tools/templates/Builder.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/widgets/Application.h"
-#include "tools/render/BmpWriter.h"
+#include "platform/BmpWriter.h"
 #include "ui/Unit1.h"
 
 TempDir::TempDir() {

@@ -8,7 +8,7 @@
 #include "core/Workspace.h"
 #include "recognition/refined/RefinedClassifier.h"
 #include "segmentation/Segmentation.h"
-#include "tools/render/BmpWriter.h"
+#include "platform/BmpWriter.h"
 #include "tools/templates/GlyphRenderer.h"
 #include "tools/templates/HeldOutPages.h"
 

@@ -18,22 +18,40 @@
 #include "tools/model/FiguresReport.h"
 #include "tools/model/PageFigures.h"
 
+#ifndef ZERDALI_VERSION
+#error "ZERDALI_VERSION: the project version"
+#endif
+
 namespace {
 
 const char* const Usage =
-    "usage: zerdali-model --font FILE [--index N] [--font FILE]... [--add MODEL] --out MODEL\n"
-    "           [--threads T] [--grid N] [--measure FILE]... [--report FILE] [--pages DIR]\n"
-    "  draws each face's capitals by every renderer kind at every size, as\n"
-    "  drawn and 1 px bolder and thinner, adds each letter's drawings to MODEL\n"
-    "  (or to a new model) and prints how well the result reads each face's\n"
-    "  held-out drawings and held-out pages.\n"
-    "  --grid: the ink grid's side, 4, 6 or 8 (default); an added model keeps its own\n"
-    "  --measure: a face only measured, not added (a face outside the model)\n"
-    "  --report: the figures as Markdown, between the refined-figures marks of\n"
-    "  FILE when it has them, else added at its end; --pages: keep the held-out\n"
-    "  pages there\n"
-    "  (--cell and --neighbours, of the earlier model of many drawings, are\n"
-    "  accepted and have no effect)\n";
+    "usage: zerdali-model --font FILE [--font FILE]... [--add MODEL] --out MODEL [OPTION]...\n"
+    "       zerdali-model --version | --help\n"
+    "\n"
+    "Draws each face's capitals by every renderer kind at every size, as drawn\n"
+    "and 1 px bolder and thinner, adds each letter's drawings to MODEL (or to a\n"
+    "new model) for zerdali-read's refined reading, and prints how well the\n"
+    "result reads each face's held-out drawings and held-out pages.\n"
+    "\n"
+    "  --font FILE        a TrueType or OpenType face to draw; may be repeated\n"
+    "  --index N          face N of a collection file (one --font only; default 0)\n"
+    "  --add MODEL        start from the letters' sums in MODEL\n"
+    "  --out MODEL        the model file to write (may be the --add one)\n"
+    "  --threads T        draw on T threads (default: one per core, at most 64)\n"
+    "  --grid N           the ink grid's side, 4, 6 or 8 (default 8; an added\n"
+    "                     model keeps its own)\n"
+    "  --measure FILE     a face only measured, not added (a face outside the\n"
+    "                     model); may be repeated\n"
+    "  --report FILE      the figures as Markdown, between the refined-figures\n"
+    "                     marks of FILE when it has them, else added at its end\n"
+    "  --pages DIR        keep the held-out pages there as BMP files with their text\n"
+    "  --cell MILLI       accepted for older scripts; no effect\n"
+    "  --neighbours K     accepted for older scripts; no effect\n"
+    "  --version          print the version\n"
+    "  -h, --help         this text\n"
+    "\n"
+    "Exit status: 0 the model written, 1 a font or model could not be read or\n"
+    "written, 2 bad usage.\n";
 
 // The held-out figures favour the 8 x 8 grid, above all with strokes 1 px
 // thinner: see docs/accuracy.md.
@@ -72,6 +90,10 @@ Options Parse(int argc, char** argv) {
     const std::string word = argv[i];
     if (word == "--help" || word == "-h") {
       std::fputs(Usage, stdout);
+      std::exit(0);
+    }
+    if (word == "--version") {
+      std::puts("zerdali-model " ZERDALI_VERSION);
       std::exit(0);
     }
     if (i + 1 >= argc) throw std::invalid_argument(word + " needs a value");
@@ -250,7 +272,7 @@ int main(int argc, char** argv) {
   try {
     return Run(Parse(argc, argv));
   } catch (const std::invalid_argument& error) {
-    std::fprintf(stderr, "zerdali-model: %s\n%s", error.what(), Usage);
+    std::fprintf(stderr, "zerdali-model: %s\nTry 'zerdali-model --help'.\n", error.what());
     return 2;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "zerdali-model: %s\n", error.what());

@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "tools/render/BmpWriter.h"
+#include "platform/BmpWriter.h"
 #include "tools/render/MonoFont.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "tools/render/BmpWriter.h"
+#include "platform/BmpWriter.h"
 #include "tools/templates/GlyphFeatures.h"
 #include "tools/templates/Renderings.h"
 

@@ -17,7 +17,7 @@
 #include "recognition/HuMoments.h"
 #include "recognition/Recognition.h"
 #include "segmentation/Segmentation.h"
-#include "tools/render/BmpWriter.h"
+#include "platform/BmpWriter.h"
 #include "tools/templates/Evaluation.h"
 #include "tools/templates/GlyphFeatures.h"
 #include "tools/templates/HeldOutPages.h"

@@ -11,25 +11,7 @@
 #include <vector>
 
 #include "tools/templates/Family.h"
-
-using Point7 = std::array<double, 7>;
-
-// One training rendering: its invariants, true letter and renderer kind.
-// Weight makes every kind count alike (1 / renderings of that kind).
-struct TrainingPoint {
-  Point7 Phi{};
-  Point7 Eta{};
-  int Letter = 0;
-  double Weight = 1.0;
-  int Kind = 0;  // a RendererKind's index, for the per-kind floor
-};
-
-// One candidate bitmap of a letter, known by its place in that letter's
-// pool (the caller keeps the bitmaps).
-struct Candidate {
-  Point7 Phi{};
-  std::size_t Source = 0;
-};
+#include "tools/templates/SearchPoints.h"
 
 struct SearchOptions {
   int MaxSweeps = 30;
@@ -97,10 +79,3 @@ Choice SearchTemplates(const std::vector<TrainingPoint>& training,
 // search's own objective (options give the kind floor), for comparing sets.
 TrainingScore ScoreTemplates(const std::vector<TrainingPoint>& training, const std::array<Point7, 26>& templates,
                              const SearchOptions& options);
-
-// FitPrototypes(training, steepness, epochs): 26 points in invariant space,
-// each the Hu image of normalised central moments (so each is a point a
-// shape can have), moved by gradient descent on the GLVQ cost
-// sum w * sigmoid(steepness * (d+ - d-) / (d+ + d-)). Steepness 0 returns
-// the class means' images.
-std::array<Point7, 26> FitPrototypes(const std::vector<TrainingPoint>& training, double steepness, int epochs);

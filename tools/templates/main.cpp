@@ -17,6 +17,7 @@
 #include "tools/templates/Builder.h"
 #include "tools/templates/Evaluation.h"
 #include "tools/templates/Report.h"
+#include "tools/templates/ReportSection.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ const char* const Usage =
     "  zerdali-template-builder report --font FILE --templates DIR\n"
     "      [--robust-font NAME=FILE]... --pages DIR --out FILE\n"
     "      held-out accuracy of the set in DIR (and of the earlier sets) as\n"
-    "      Markdown in FILE; the held-out pages and their text in --pages\n";
+    "      Markdown between the template-figures marks of FILE (the rest of FILE\n"
+    "      kept); the held-out pages and their text in --pages\n";
 
 struct Arguments {
   std::multimap<std::string, std::string> options;
@@ -160,9 +162,9 @@ void Report(const Arguments& args) {
     inputs.RobustFonts.emplace_back(it->second.substr(0, equals), it->second.substr(equals + 1));
   }
   const std::string markdown = BuildReport(inputs);
-  std::ofstream out(Required(args, "out"));
-  out << markdown;
-  if (!out) throw std::runtime_error("cannot write the report");
+  // The refined reading's figures share the file: only this section is ours.
+  WriteSection(Required(args, "out"), "<!-- template figures: written by zerdali-template-builder report -->",
+               "<!-- end of template figures -->", markdown);
   std::fputs(markdown.c_str(), stdout);
 }
 

@@ -1,0 +1,173 @@
+// The black-and-white step. Grey levels come from the imaging library's
+// luminance; the thresholds and the choice between them are ours, so that
+// the outputs can say which level was used.
+#include "imaging/BlackAndWhite.h"
+
+#include <leptonica/allheaders.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Exception.h"
+#include "imaging/GreyLevels.h"
+#include "imaging/PageBands.h"
+
+namespace {
+
+// Side of the small copy of the page the background is measured on.
+constexpr int MeasureSide = 600;
+// Sauvola's parameters: a window wider than any stroke of the letters we
+// read, and the usual k for printed text.
+constexpr int SauvolaHalfWindow = 40;
+constexpr float SauvolaFactor = 0.34f;
+
+const char* const TextLightOnDark =
+    "light ink on a dark page: give --invert to read it";
+const char* const TextNoClearInk =
+    "cannot tell ink from background with confidence; give --binarize N with a grey level";
+
+GreyHistogram HistogramOf(Pix* grey) {
+  GreyHistogram histogram{};
+  const int width = pixGetWidth(grey), height = pixGetHeight(grey), wpl = pixGetWpl(grey);
+  const l_uint32* data = pixGetData(grey);
+  for (int y = 0; y < height; ++y) {
+    const l_uint32* line = data + static_cast<std::size_t>(y) * static_cast<std::size_t>(wpl);
+    for (int x = 0; x < width; ++x) ++histogram[GET_DATA_BYTE(line, x)];
+  }
+  return histogram;
+}
+
+int MeasureBackgroundSpread(Pix* grey) {
+  const int width = pixGetWidth(grey), height = pixGetHeight(grey);
+  const float scale = std::min(1.0f, static_cast<float>(MeasureSide) / static_cast<float>(std::max(width, height)));
+  PixHandle small(scale < 1.0f ? pixScaleAreaMap(grey, scale, scale) : pixClone(grey));
+  if (!small) throw Exception("out of memory");
+  const int w = pixGetWidth(small.get()), h = pixGetHeight(small.get()), wpl = pixGetWpl(small.get());
+  std::vector<std::uint8_t> levels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const l_uint32* line = pixGetData(small.get()) + static_cast<std::size_t>(y) * static_cast<std::size_t>(wpl);
+    for (int x = 0; x < w; ++x) levels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(GET_DATA_BYTE(line, x));
+  }
+  return BackgroundSpread(levels.data(), w, h, w);
+}
+
+PixHandle Checked(Pix* pix) {
+  if (!pix) throw Exception("out of memory");
+  return PixHandle(pix);
+}
+
+PixHandle Sauvola(Pix* grey) {
+  Pix* binary = nullptr;
+  if (pixSauvolaBinarize(grey, SauvolaHalfWindow, SauvolaFactor, 1, nullptr, nullptr, nullptr, &binary) != 0) {
+    throw Exception("out of memory");
+  }
+  return Checked(binary);
+}
+
+// More ink than background: the page is light on dark (or not a page of
+// text at all); reading it would give noise.
+void RefuseDarkPage(Pix* binary) {
+  l_int32 ink = 0;
+  pixCountPixels(binary, &ink, nullptr);
+  const auto area = static_cast<std::int64_t>(pixGetWidth(binary)) * pixGetHeight(binary);
+  if (2 * static_cast<std::int64_t>(ink) > area) throw Exception(TextLightOnDark);
+}
+
+}  // namespace
+
+PixHandle WithoutTransparency(Pix* page) {
+  if (pixGetDepth(page) == 32 && pixGetSpp(page) == 4) return Checked(pixAlphaBlendUniform(page, 0xffffff00u));
+  return Checked(pixClone(page));
+}
+
+bool IsPureBlackAndWhite(Pix* page) {
+  if (pixGetDepth(page) == 1 && !pixGetColormap(page)) return true;
+  const int width = pixGetWidth(page), height = pixGetHeight(page);
+  if (pixGetDepth(page) == 8 && !pixGetColormap(page)) {  // a grey level is its own colour
+    const int wpl = pixGetWpl(page);
+    for (int y = 0; y < height; ++y) {
+      const l_uint32* line = pixGetData(page) + static_cast<std::size_t>(y) * static_cast<std::size_t>(wpl);
+      for (int x = 0; x < width; ++x) {
+        const l_uint32 level = GET_DATA_BYTE(line, x);
+        if (level != 0 && level != 255) return false;
+      }
+    }
+    return true;
+  }
+  if (IsOpaqueColour(page)) {  // the colours as they are, without a copy
+    const int wpl = pixGetWpl(page);
+    for (int y = 0; y < height; ++y) {
+      const l_uint32* line = pixGetData(page) + static_cast<std::size_t>(y) * static_cast<std::size_t>(wpl);
+      for (int x = 0; x < width; ++x) {
+        const l_uint32 rgb = line[x] >> 8;  // 0xRRGGBBAA
+        if (rgb != 0 && rgb != 0xffffffu) return false;
+      }
+    }
+    return true;
+  }
+  return ForEachOpaqueBand(page, [&](Pix* band, int) {
+    const PixHandle colour = Checked(pixConvertTo32(band));
+    const int rows = pixGetHeight(colour.get()), wpl = pixGetWpl(colour.get());
+    for (int y = 0; y < rows; ++y) {
+      const l_uint32* line = pixGetData(colour.get()) + static_cast<std::size_t>(y) * static_cast<std::size_t>(wpl);
+      for (int x = 0; x < width; ++x) {
+        const l_uint32 rgb = line[x] >> 8;  // 0xRRGGBBAA
+        if (rgb != 0 && rgb != 0xffffffu) return false;
+      }
+    }
+    return true;
+  });
+}
+
+BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice, bool knownImpure) {
+  BlackAndWhitePage result;
+  if (choice.Mode == BinarizeMode::None) {
+    result.Report.Method = "none";
+    return result;
+  }
+  if (choice.Mode == BinarizeMode::Auto && !choice.Invert && !knownImpure && IsPureBlackAndWhite(page)) {
+    result.Report.Method = "as-is";
+    return result;
+  }
+  PixHandle grey = GreyPage(page);
+  if (choice.Invert) grey = Checked(pixInvert(nullptr, grey.get()));
+
+  switch (choice.Mode) {
+    case BinarizeMode::Level:
+      result.Report = {"level", choice.Level};
+      break;
+    case BinarizeMode::Sauvola:
+      result.Report = {"sauvola", -1};
+      break;
+    case BinarizeMode::Otsu:
+    case BinarizeMode::Auto: {
+      bool evened = false;
+      if (choice.Mode == BinarizeMode::Auto && MeasureBackgroundSpread(grey.get()) > BackgroundSpreadForAdaptive) {
+        grey = Checked(pixBackgroundNormSimple(grey.get(), nullptr, nullptr));
+        evened = true;
+      }
+      const GreyHistogram histogram = HistogramOf(grey.get());
+      const OtsuSplit split = OtsuThreshold(histogram);
+      if (choice.Mode == BinarizeMode::Auto && split.Separation < MinOtsuSeparation && split.Threshold > 0) {
+        throw Exception(TextNoClearInk);
+      }
+      if (choice.Mode == BinarizeMode::Otsu) {
+        result.Report = {"otsu", split.Threshold};
+      } else {
+        result.Report = {evened ? "background-midway" : "midway", MidwayThreshold(histogram, split)};
+      }
+      break;
+    }
+    case BinarizeMode::None: break;
+  }
+  result.Binary = Rebinarize(grey.get(), result.Report);
+  RefuseDarkPage(result.Binary.get());
+  result.Grey = std::move(grey);
+  return result;
+}
+
+PixHandle Rebinarize(Pix* grey, const BlackAndWhiteReport& report) {
+  if (report.Method == "sauvola") return Sauvola(grey);
+  return Checked(pixThresholdToBinary(grey, report.Threshold));
+}

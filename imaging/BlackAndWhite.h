@@ -1,0 +1,64 @@
+// Making a decoded page black and white, the only kind of page the read
+// takes as it is meant: exactly black ink on exactly white.
+#pragma once
+
+#include <string>
+
+#include "imaging/PixHandle.h"
+
+enum class BinarizeMode { Auto, None, Otsu, Sauvola, Level };
+
+struct BlackAndWhiteChoice {
+  BinarizeMode Mode = BinarizeMode::Auto;
+  int Level = 128;      // BinarizeMode::Level: grey levels below it are ink
+  bool Invert = false;  // light ink on a dark page
+};
+
+// How a page was made black and white, for the outputs.
+struct BlackAndWhiteReport {
+  // "as-is", "none", "midway", "background-midway" (auto), "otsu", "sauvola", "level"
+  std::string Method;
+  int Threshold = -1;  // the grey level (ink below it); -1 where it varies over the page
+};
+
+// The page after the step, ready for the read and for deskewing.
+struct BlackAndWhitePage {
+  PixHandle Binary;  // 1 bit a pixel, 1 = ink; empty when the page is read as decoded
+  PixHandle Grey;    // the 8-bit page the threshold applied to (inverted, light evened)
+  BlackAndWhiteReport Report;
+};
+
+// BackgroundSpreadForAdaptive: a background whose light varies by more
+// grey levels than this across the page is evened out before Otsu's
+// threshold (measured on generated scans: even pages stay under 10, a
+// quarter's fall-off gives 40 and more).
+inline constexpr int BackgroundSpreadForAdaptive = 24;
+
+// MinOtsuSeparation: below it the page's levels do not split into ink and
+// background with confidence, and the page is refused.
+inline constexpr double MinOtsuSeparation = 0.5;
+
+// MakeBlackAndWhite(page, choice, knownImpure)
+// Mode None, or Auto on a page that is already only pure black and pure
+// white (not looked at when knownImpure): nothing to do (Binary empty,
+// Method "none" or "as-is"). Otherwise the page goes to grey (luminance,
+// alpha over white; GreyPage), inverted with choice.Invert, and:
+// Otsu: Otsu's threshold for the page; Sauvola: a local one; Level: the
+// given one; Auto: MidwayThreshold of Otsu's split, after evening out the
+// background's light when it varies (BackgroundSpreadForAdaptive). Errors
+// (Exception): a page whose
+// ink would cover most of it (light ink on a dark page) without Invert;
+// a page whose levels do not split (MinOtsuSeparation) under Auto.
+BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice, bool knownImpure = false);
+
+// Rebinarize(grey, report)
+// The same threshold applied again, to the grey page after it was turned.
+PixHandle Rebinarize(Pix* grey, const BlackAndWhiteReport& report);
+
+// IsPureBlackAndWhite(page): every pixel, alpha laid over white, exactly
+// black or exactly white.
+bool IsPureBlackAndWhite(Pix* page);
+
+// WithoutTransparency(page)
+// A page with an alpha channel laid over white; any other page as it is.
+PixHandle WithoutTransparency(Pix* page);

@@ -1,0 +1,31 @@
+#include "imaging/Deskew.h"
+
+#include <leptonica/allheaders.h>
+
+#include <cmath>
+
+#include "platform/Exception.h"
+
+namespace {
+
+constexpr double DegreesPerRadian = 57.29577951308232;
+
+}  // namespace
+
+SkewFound Deskew(BlackAndWhitePage& page, PageGeometry& geometry) {
+  SkewFound found;
+  l_float32 angle = 0.0f, confidence = 0.0f;
+  if (pixFindSkew(page.Binary.get(), &angle, &confidence) != 0 || confidence < MinSkewConfidence) return found;
+  found.Measured = true;
+  found.Degrees = angle;
+  if (std::fabs(angle) <= MinSkewDegrees) return found;
+  // Turn the grey page and threshold it again: turning the grey levels
+  // keeps the strokes' edges that turning ink pixels would make ragged.
+  PixHandle turned(pixRotate(page.Grey.get(), static_cast<float>(angle / DegreesPerRadian), L_ROTATE_AREA_MAP,
+                             L_BRING_IN_WHITE, 0, 0));
+  if (!turned) throw Exception("out of memory");
+  page.Binary.reset();  // its memory serves the new one
+  page.Binary = Rebinarize(turned.get(), page.Report);
+  geometry.TurnedDegrees = angle;
+  return found;
+}

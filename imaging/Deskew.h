@@ -1,0 +1,22 @@
+// Turning a crooked page straight before the read.
+#pragma once
+
+#include "imaging/BlackAndWhite.h"
+#include "imaging/PageGeometry.h"
+
+// MinSkewDegrees: a page turned by less is read as it is.
+inline constexpr double MinSkewDegrees = 0.1;
+// MinSkewConfidence: the skew finder's confidence below which its angle
+// is not trusted (a page with too little text, say).
+inline constexpr double MinSkewConfidence = 3.0;
+
+struct SkewFound {
+  bool Measured = false;
+  double Degrees = 0.0;  // as found
+};
+
+// Deskew(page, geometry)
+// Measures the skew of page.Binary; when trusted and larger than
+// MinSkewDegrees, turns page.Grey by it, thresholds it again as the page
+// was (Rebinarize) into page.Binary and sets geometry.TurnedDegrees.
+SkewFound Deskew(BlackAndWhitePage& page, PageGeometry& geometry);

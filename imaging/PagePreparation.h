@@ -1,0 +1,37 @@
+// Everything the reader does to a page between decoding and the read:
+// transparency laid on white, --fit, the black-and-white step and turning
+// the page straight. The result goes into Workspace.WorkImage.
+#pragma once
+
+#include <string>
+
+#include "imaging/BlackAndWhite.h"
+#include "imaging/Deskew.h"
+#include "imaging/PageGeometry.h"
+#include "imaging/PageOptions.h"
+#include "imaging/PixHandle.h"
+
+struct PreparedPage {
+  PageGeometry Geometry;
+  BlackAndWhiteReport BlackAndWhite;  // Method "as-is" for a page read as decoded
+  bool SkewMeasured = false;
+  double SkewDegrees = 0.0;  // as found; the page was turned when Geometry.TurnedDegrees != 0
+
+  // Whether the read saw anything but the file's own pixels.
+  bool Changed() const { return BlackAndWhite.Method != "as-is" && BlackAndWhite.Method != "none"; }
+};
+
+// PreparePage(page, options)
+// The decoded page into Workspace.WorkImage as the read will see it: at
+// its own size, or with --fit scaled down to MaxImageSide when larger.
+// page is let go as soon as the steps no longer need it, before the
+// black-and-white page goes into WorkImage. Errors: MakeBlackAndWhite's;
+// a page over PageWithinLimit.
+PreparedPage PreparePage(PixHandle page, const PageOptions& options);
+
+// PrepareBmpPage(options)
+// Workspace.WorkImage, decoded by the window's BMP decoder, stays exactly
+// as it is when the options leave it so (--binarize none, or auto on a
+// pure black-and-white page, and no scaling); otherwise it goes through
+// PreparePage.
+PreparedPage PrepareBmpPage(const PageOptions& options);

@@ -1,0 +1,17 @@
+// Pages between the imaging library's images and the read's TBitmap.
+#pragma once
+
+#include "platform/Bitmap.h"
+#include "imaging/PixHandle.h"
+
+// CopyBinaryToBitmap(binary, bitmap): a 1-bit page, 1 = ink, as exactly
+// black on exactly white.
+void CopyBinaryToBitmap(Pix* binary, TBitmap& bitmap);
+
+// CopyColoursToBitmap(page, bitmap): any page with its colours unchanged,
+// alpha laid over white (a grey level g becomes the colour g, g, g).
+void CopyColoursToBitmap(Pix* page, TBitmap& bitmap);
+
+// BitmapToGrey(bitmap): an 8-bit grey copy of bitmap, the imaging library's
+// luminance of each colour, made a band of rows at a time.
+PixHandle BitmapToGrey(const TBitmap& bitmap);

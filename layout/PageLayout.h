@@ -1,0 +1,25 @@
+// The refined reading's page stage: from the page's marks to text lines of
+// words of scored letters, touching marks cut, broken ones joined and
+// specks dropped. It asks the classifier about pixels only, through the
+// scorer, and knows nothing of its features.
+#pragma once
+
+#include <string>
+
+#include "layout/Glyph.h"
+
+// LayOutPage(marks, score)
+// Lines (GroupLines), each line's marks scored whole, then per line broken
+// marks joined and specks dropped (JoinBrokenMarks, DropSpecks), touching
+// marks cut (CutTouchingMarks) and word gaps marked (MarkWordGaps). Small
+// marks near no line are specks. The scores' median and spread, against
+// which cuts are judged, are the page's letter-sized marks'. A line left
+// without a glyph is dropped.
+PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score);
+
+// LayoutText(layout, oneLine, rejects)
+// The letters (GlyphCharacter), a space before each word but a line's
+// first, and the lines joined by '\n' (by ' ' with oneLine); no newline at
+// the end. Example: lines "AB C" and "D" give "AB C\nD", or "AB C D" in
+// one line.
+std::string LayoutText(const PageLayout& layout, bool oneLine, bool rejects = true);

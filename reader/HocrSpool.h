@@ -1,0 +1,31 @@
+// The hOCR document of a whole run on standard output: its head names the
+// pages written, known only at the end, so the pages wait in a temporary
+// file (in memory where none can be made) and are numbered as they come.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class HocrSpool {
+ public:
+  HocrSpool();
+  ~HocrSpool();
+  HocrSpool(const HocrSpool&) = delete;
+  HocrSpool& operator=(const HocrSpool&) = delete;
+
+  // Add(pages): a file's ocr_page elements, in the order of the files;
+  // their ppageno continue from the pages before them. False when the
+  // temporary file took not all of them (errno says why).
+  bool Add(std::string pages);
+  // Pages(): how many ocr_page elements were added.
+  std::size_t Pages() const { return pages_; }
+  // Replay(write): hands everything added, in order, to write, in chunks.
+  void Replay(const std::function<void(std::string_view)>& write);
+
+ private:
+  std::FILE* file_;
+  std::string memory_;  // used when there is no file
+  std::size_t pages_ = 0;
+};

@@ -1,0 +1,91 @@
+#include "reader/RefinedJson.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "reader/Json.h"
+#include "reader/PageReport.h"
+
+namespace {
+
+std::string Box(const PageBox& box) {
+  return "[" + std::to_string(box.MinX) + "," + std::to_string(box.MinY) + "," + std::to_string(box.MaxX) + "," +
+         std::to_string(box.MaxY) + "]";
+}
+
+std::string Boxes(const std::vector<PageBox>& boxes) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < boxes.size(); ++i) out += (i > 0 ? "," : "") + Box(boxes[i]);
+  return out + "]";
+}
+
+std::string Number(double value, const char* format) {
+  if (!std::isfinite(value)) return "null";
+  char text[40];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// A word's glyphs [from, to) of a line.
+std::string Word(const std::vector<Glyph>& glyphs, std::size_t from, std::size_t to, bool rejects) {
+  PageBox box;
+  std::string text;
+  for (std::size_t g = from; g < to; ++g) {
+    box = Enclosing(box, glyphs[g].Box);
+    text.push_back(GlyphCharacter(glyphs[g], rejects));
+  }
+  return "{\"box\":" + Box(box) + ",\"text\":" + JsonString(text) + "}";
+}
+
+std::string Line(const TextLine& line, bool rejects) {
+  std::string out = "{\"box\":" + Box(line.Box) + ",\"words\":[";
+  const std::vector<Glyph>& glyphs = line.Glyphs;
+  for (std::size_t from = 0; from < glyphs.size();) {
+    std::size_t to = from + 1;
+    while (to < glyphs.size() && !glyphs[to].StartsWord) ++to;
+    out += (from > 0 ? "," : "") + Word(glyphs, from, to, rejects);
+    from = to;
+  }
+  return out + "]}";
+}
+
+}  // namespace
+
+std::string RefinedResultJson(std::string_view file, const RefinedPageRead& read, const PreparedPage& prepared,
+                              bool oneLine, bool rejects) {
+  const PageLayout& layout = read.Layout;
+  std::string out = "{\"file\":" + JsonString(file);
+  out += ",\"width\":" + std::to_string(read.Width) + ",\"height\":" + std::to_string(read.Height);
+  out += ",\"components\":" + std::to_string(read.MarkCount);
+  std::string boxes;
+  std::string letters;
+  std::string rejected;
+  std::size_t index = 0;
+  for (std::size_t l = 0; l < layout.Lines.size(); ++l) {
+    for (const Glyph& glyph : layout.Lines[l].Glyphs) {
+      const bool shownRejected = GlyphCharacter(glyph, rejects) == RejectedCharacter;
+      const std::string box = Box(glyph.Box);
+      boxes += (boxes.empty() ? "" : ",") + box.substr(0, box.size() - 1) + "," + std::to_string(l) + "]";
+      letters += (letters.empty() ? "[" : ",[") + Number(glyph.Score.Score, "%.9g") + "," +
+                 Number(shownRejected ? 0.0 : glyph.Score.Confidence, "%.2f") + "]";
+      if (shownRejected) rejected += (rejected.empty() ? "" : ",") + std::to_string(index);
+      ++index;
+    }
+  }
+  out += ",\"boxes\":[" + boxes + "]";
+  out += PageReportJson(prepared);
+  out += ",\"reading\":\"refined\",\"letters\":[" + letters + "],\"rejected\":[" + rejected + "]";
+  out += ",\"lines\":[";
+  for (std::size_t l = 0; l < layout.Lines.size(); ++l) out += (l > 0 ? "," : "") + Line(layout.Lines[l], rejects);
+  out += "],\"cuts\":[";
+  for (std::size_t i = 0; i < layout.Cuts.size(); ++i) {
+    out += (i > 0 ? ",{\"mark\":" : "{\"mark\":") + Box(layout.Cuts[i].Whole) + ",\"parts\":" + Boxes(layout.Cuts[i].Parts) + "}";
+  }
+  out += "],\"joins\":[";
+  for (std::size_t i = 0; i < layout.Joins.size(); ++i) {
+    out += (i > 0 ? ",{\"marks\":" : "{\"marks\":") + Boxes(layout.Joins[i].Marks) + ",\"joined\":" + Box(layout.Joins[i].Joined) + "}";
+  }
+  out += "],\"specks\":" + Boxes(layout.Specks);
+  out += ",\"text\":" + JsonString(LayoutText(layout, oneLine, rejects)) + "}";
+  return out;
+}

@@ -1,0 +1,61 @@
+#include "reader/RefinedPageRead.h"
+
+#include "core/Workspace.h"
+
+RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score) {
+  RefinedPageRead read;
+  if (!Workspace.WorkImage || Workspace.WorkImage->Empty()) return read;
+  const InkMarks marks = LabelInkRuns(*Workspace.WorkImage);
+  read.Width = marks.Width;
+  read.Height = marks.Height;
+  read.MarkCount = marks.MarkCount();
+  read.Layout = LayOutPage(marks, score);
+  return read;
+}
+
+ComponentBox ToComponentBox(const PageBox& box) { return ComponentBox{box.MinX, box.MinY, box.MaxX, box.MaxY, 0}; }
+
+PageReading RefinedPageReading(const RefinedPageRead& read, bool rejects) {
+  PageReading page;
+  page.Width = read.Width;
+  page.Height = read.Height;
+  for (std::size_t l = 0; l < read.Layout.Lines.size(); ++l) {
+    for (const Glyph& glyph : read.Layout.Lines[l].Glyphs) {
+      ComponentReading letter{};
+      letter.Box = ToComponentBox(glyph.Box);
+      letter.Letter = GlyphCharacter(glyph, rejects);
+      letter.Distance = 0;
+      letter.Score = glyph.Score.Score;
+      letter.Confidence = letter.Letter == RejectedCharacter ? 0.0 : glyph.Score.Confidence;
+      letter.Line = static_cast<int>(l);
+      letter.StartsWord = glyph.StartsWord;
+      page.Components.push_back(letter);
+    }
+  }
+  return page;
+}
+
+RefinedPageRead InOriginalPixels(RefinedPageRead read, const PageGeometry& geometry) {
+  if (geometry.Identity()) return read;
+  const auto map = [&](PageBox& box) {
+    const ComponentBox mapped = ToOriginalBox(geometry, ToComponentBox(box));
+    box = PageBox{mapped.MinX, mapped.MinY, mapped.MaxX, mapped.MaxY};
+  };
+  read.Width = geometry.OriginalWidth;
+  read.Height = geometry.OriginalHeight;
+  PageLayout& layout = read.Layout;
+  for (TextLine& line : layout.Lines) {
+    map(line.Box);
+    for (Glyph& glyph : line.Glyphs) map(glyph.Box);
+  }
+  for (MarkCut& cut : layout.Cuts) {
+    map(cut.Whole);
+    for (PageBox& part : cut.Parts) map(part);
+  }
+  for (MarkJoin& join : layout.Joins) {
+    map(join.Joined);
+    for (PageBox& mark : join.Marks) map(mark);
+  }
+  for (PageBox& speck : layout.Specks) map(speck);
+  return read;
+}

@@ -1,0 +1,99 @@
+// Run-based labeling: each row's runs of ink are found and joined with the
+// runs of the row above that they touch, corners included (8-connected),
+// in a union-find forest over the runs. The root of a group is always its
+// earliest run, so groups come out numbered by their first pixel; a second
+// pass sorts the runs by group.
+#include "segmentation/InkRuns.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/Colour.h"
+#include "segmentation/WhiteSpans.h"
+
+namespace {
+
+// The first position p in x .. end-1 whose colour is white, or end.
+int NextWhite(const std::uint32_t* colours, int x, int end) noexcept {
+  while (x < end && !IsWhite(colours[x])) ++x;
+  return x;
+}
+
+// Root of run r, halving the path on the way.
+std::uint32_t Root(std::vector<std::uint32_t>& parent, std::uint32_t r) noexcept {
+  while (parent[r] != r) {
+    parent[r] = parent[parent[r]];
+    r = parent[r];
+  }
+  return r;
+}
+
+// The later root joins the earlier, so a root is its group's first run.
+void Join(std::vector<std::uint32_t>& parent, std::uint32_t a, std::uint32_t b) noexcept {
+  a = Root(parent, a);
+  b = Root(parent, b);
+  if (a < b) parent[b] = a;
+  if (b < a) parent[a] = b;
+}
+
+}  // namespace
+
+PageBox Enclosing(const PageBox& box, const PageBox& other) noexcept {
+  if (box.MaxX < box.MinX) return other;
+  if (other.MaxX < other.MinX) return box;
+  return PageBox{std::min(box.MinX, other.MinX), std::min(box.MinY, other.MinY), std::max(box.MaxX, other.MaxX),
+                 std::max(box.MaxY, other.MaxY)};
+}
+
+InkMarks LabelInkRuns(const TBitmap& image) {
+  InkMarks marks;
+  marks.Width = image.Width();
+  marks.Height = image.Height();
+  std::vector<InkRun> runs;
+  std::vector<std::uint32_t> parent;
+  std::size_t above = 0;  // first run of the row above
+  for (int y = 0; y < marks.Height; ++y) {
+    const std::uint32_t* colours = image.Row(y);
+    const std::size_t rowStart = runs.size();
+    std::size_t touching = above;  // first run above that may touch the next run
+    for (int x = NextNonWhite(colours, 0, marks.Width); x < marks.Width;) {
+      const int end = NextWhite(colours, x, marks.Width);
+      if (runs.size() >= UINT32_MAX) throw std::length_error("too many runs of ink");
+      const auto self = static_cast<std::uint32_t>(runs.size());
+      runs.push_back(InkRun{y, x, end - 1});
+      parent.push_back(self);
+      // Runs above ending left of x - 1 touch neither this run nor a later one.
+      while (touching < rowStart && runs[touching].X1 < x - 1) ++touching;
+      for (std::size_t k = touching; k < rowStart && runs[k].X0 <= end; ++k) {
+        Join(parent, static_cast<std::uint32_t>(k), self);
+      }
+      x = NextNonWhite(colours, end, marks.Width);
+    }
+    above = rowStart;
+  }
+
+  // Group numbers in the order of the groups' first runs (a root precedes
+  // every run of its group).
+  std::vector<std::uint32_t> group(runs.size());
+  std::uint32_t groups = 0;
+  for (std::uint32_t r = 0; r < runs.size(); ++r) {
+    const std::uint32_t root = Root(parent, r);
+    group[r] = root == r ? groups++ : group[root];
+  }
+  parent = {};
+  marks.FirstRun.assign(groups + 1, 0);
+  for (std::uint32_t r = 0; r < runs.size(); ++r) ++marks.FirstRun[group[r] + 1];
+  for (std::uint32_t g = 0; g < groups; ++g) marks.FirstRun[g + 1] += marks.FirstRun[g];
+  marks.Runs.resize(runs.size());
+  marks.Boxes.resize(groups);
+  marks.InkCount.assign(groups, 0);
+  std::vector<std::uint32_t> next(marks.FirstRun.begin(), marks.FirstRun.end() - 1);
+  for (std::uint32_t r = 0; r < runs.size(); ++r) {
+    const std::uint32_t g = group[r];
+    const InkRun& run = runs[r];
+    marks.Runs[next[g]++] = run;
+    marks.Boxes[g] = Enclosing(marks.Boxes[g], PageBox{run.X0, run.Y, run.X1, run.Y});
+    marks.InkCount[g] += run.X1 - run.X0 + 1;
+  }
+  return marks;
+}

@@ -1,0 +1,225 @@
+#!/usr/bin/env python3
+"""Files that lie, through zerdali-read: each hostile file before a good
+page, its one line and status, and the good page still read; a TIFF of
+1,000 pages read page by page, and the page cap. The files are made here,
+small (a header that claims a huge page needs no huge body).
+
+usage: hostile_files_test.py ZERDALI_READ TEMPLATE_DIR SAMPLES_DIR
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message)
+
+
+def run(reader, *args):
+    # The exact reading: one line per page, so each page's text is one line to compare.
+    done = subprocess.run([reader, "--reading=exact", *args], capture_output=True)
+    return done.returncode, done.stdout.decode(), done.stderr.decode("utf-8", "replace")
+
+
+def bilevel(page):
+    """The page as (width, height, rows of MSB-first bits, 1 = black)."""
+    pbm = subprocess.run(["convert", page, "-threshold", "50%", "pbm:-"], check=True, capture_output=True).stdout
+    fields = pbm.split(maxsplit=3)
+    width, height = int(fields[1]), int(fields[2])
+    data = fields[3]
+    return width, height, data[len(data) - (width + 7) // 8 * height:]
+
+
+def tiff(width, height, rows, pages=1, tile=None):
+    """A little-endian TIFF, 1 bit, white 0, every page the same pixels
+    (stored once, so a thousand pages stay small); tile: a square tile
+    side instead of one strip. Directories first, the pixels last."""
+    stride = (width + 7) // 8
+    if tile:
+        across, down = -(-width // tile), -(-height // tile)
+        blocks = []
+        for ty in range(down):
+            for tx in range(across):
+                block = b""
+                for y in range(ty * tile, ty * tile + tile):
+                    row = rows[y * stride:(y + 1) * stride] if y < height else b""
+                    part = row[tx * tile // 8:(tx + 1) * tile // 8]
+                    block += part + b"\0" * (tile // 8 - len(part))
+                blocks.append(block)
+    else:
+        blocks = [rows]
+    sizes = [len(b) for b in blocks]
+    entries = 10 if tile else 9
+    ifd_size = 2 + 12 * entries + 4
+    arrays_at = 8 + pages * ifd_size
+    many = len(sizes) > 1
+    pixels_at = arrays_at + (8 * len(sizes) if many else 0)
+    offsets = [pixels_at + sum(sizes[:i]) for i in range(len(sizes))]
+
+    def entry(tag, kind, count, value):
+        return struct.pack("<HHII", tag, kind, count, value)
+
+    out = b"II*\0" + struct.pack("<I", 8)
+    for page in range(pages):
+        next_ifd = 8 + (page + 1) * ifd_size if page + 1 < pages else 0
+        fields = [entry(256, 4, 1, width), entry(257, 4, 1, height), entry(258, 3, 1, 1), entry(259, 3, 1, 1),
+                  entry(262, 3, 1, 0), entry(277, 3, 1, 1)]
+        where = arrays_at if many else offsets[0]
+        counts = arrays_at + 4 * len(sizes) if many else sizes[0]
+        if tile:
+            fields += [entry(322, 3, 1, tile), entry(323, 3, 1, tile), entry(324, 4, len(sizes), where),
+                       entry(325, 4, len(sizes), counts)]
+        else:
+            fields += [entry(273, 4, 1, where), entry(278, 4, 1, height), entry(279, 4, 1, counts)]
+        fields.sort()
+        out += struct.pack("<H", len(fields)) + b"".join(fields) + struct.pack("<I", next_ifd)
+    if many:
+        out += struct.pack(f"<{len(sizes)}I", *offsets) + struct.pack(f"<{len(sizes)}I", *sizes)
+    return out + b"".join(blocks)
+
+
+def bmp_header(width, height):
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, 0, 2835, 2835, 0, 0)
+    return b"BM" + struct.pack("<IHHI", 54, 0, 0, 54) + info
+
+
+def progressive_jpeg_cut(page, scratch):
+    """A progressive JPEG whose frame header now says 10000 x 10000, cut to
+    704 bytes: what the file holds cannot be that page."""
+    path = os.path.join(scratch, "progressive-source.jpg")
+    subprocess.run(["convert", page, "-interlace", "JPEG", path], check=True)
+    data = bytearray(open(path, "rb").read())
+    sof = data.index(b"\xff\xc2")
+    data[sof + 5:sof + 9] = struct.pack(">HH", 10000, 10000)
+    return bytes(data[:max(704, sof + 64)])
+
+
+def made(page, ext, scratch, keep):
+    """The page written by ImageMagick, only the first part of it kept."""
+    path = os.path.join(scratch, "whole." + ext)
+    subprocess.run(["convert", page, path], check=True)
+    data = open(path, "rb").read()
+    return data[:int(len(data) * keep)]
+
+
+def animated_webp(page, scratch):
+    """Two frames of the page, the first at an offset on a larger canvas:
+    the still WebP's bitstream chunk wrapped in animation frames."""
+    path = os.path.join(scratch, "still.webp")
+    subprocess.run(["convert", page, "-define", "webp:lossless=true", path], check=True)
+    data = open(path, "rb").read()
+    still = data[12:]  # the VP8/VP8L chunk
+    kind = still[:4]
+    if kind == b"VP8L":
+        bits = struct.unpack("<I", still[9:13])[0]
+        width, height = (bits & 0x3fff) + 1, ((bits >> 14) & 0x3fff) + 1
+    else:
+        width, height = struct.unpack("<HH", still[14:18])
+        width, height = width & 0x3fff, height & 0x3fff
+
+    def u24(value):
+        return struct.pack("<I", value)[:3]
+
+    def chunk(name, body):
+        return name + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+
+    canvas_w, canvas_h = width + 40, height + 20
+    frames = b"".join(chunk(b"ANMF", u24(x // 2) + u24(y // 2) + u24(width - 1) + u24(height - 1) + u24(100) + b"\0" + still)
+                      for x, y in [(20, 10), (0, 0)])
+    body = b"WEBP" + chunk(b"VP8X", b"\x02\0\0\0" + u24(canvas_w - 1) + u24(canvas_h - 1)) + \
+        chunk(b"ANIM", b"\0\0\0\0\0\0") + frames
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+def gif_screen(width, height):
+    """One frame of the given size: a colour table, four pixels of data."""
+    return (b"GIF89a" + struct.pack("<HH", width, height) + b"\x80\0\0" + b"\0\0\0\xff\xff\xff" +
+            b"\x2c" + struct.pack("<HHHH", 0, 0, width, height) + b"\0" + b"\x02\x02\x4c\x01\0" + b"\x3b")
+
+
+def hostile_table(reader, templates, samples, scratch):
+    word = os.path.join(samples, "word.bmp")
+    word_text = open(os.path.join(samples, "word.txt")).read()
+    width, height, rows = bilevel(word)
+    over = "over the reader's limit of 10000 x 10000; --fit scales pages of up to 64 million pixels down to 2000 x 2000"
+    cases = [
+        # name, bytes, status, message (None: read, giving the word's text)
+        ("document.pdf", b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", 1, "not an image file (PDF)"),
+        ("drawing.ps", b"%!PS-Adobe-3.0\n%%BoundingBox: 0 0 612 792\n", 1, "not an image file (PostScript)"),
+        ("page.pam", b"P7\nWIDTH 4\nHEIGHT 4\nDEPTH 1\nMAXVAL 255\nTUPLTYPE GRAYSCALE\nENDHDR\n" + b"\0" * 16, 1,
+         "a format the reader does not read (PAM)"),
+        ("page.pfm", b"Pf\n4 4\n-1.0\n" + b"\0" * 64, 1, "a format the reader does not read (PFM)"),
+        ("photo.heic", b"\0\0\0\x18ftypheic\0\0\0\0mif1heic" + b"\0" * 32, 1, "a format the reader does not read (HEIF)"),
+        ("drawing.svg", b'<?xml version="1.0"?>\n<svg xmlns="http://www.w3.org/2000/svg"/>\n', 1, "not an image file (SVG)"),
+        ("notes.jpg", b"THE QUICK BROWN FOX\n", 1, "not an image file (text)"),
+        ("binary.png", bytes(range(1, 200)), 1, "not an image file the reader knows"),
+        ("huge.bmp", bmp_header(100000, 100000) + b"\0" * 2000, 1, "page is 100000 x 100000 pixels, " + over),
+        ("cut-progressive.jpg", progressive_jpeg_cut(word, scratch), 1, "truncated jpeg image"),
+        ("cut.jpg", made(word, "jpg", scratch, keep=0.6), 1, "truncated jpeg image"),
+        ("cut.png", made(word, "png", scratch, keep=0.6), 1, "truncated png image"),
+        ("huge.gif", gif_screen(30000, 30000), 1, "page is 30000 x 30000 pixels, " + over),
+        ("cut.tif", tiff(width, height, rows)[:-(len(rows) // 2)], 1, "truncated tiff image"),
+        ("directory-cut.tif", b"II*\0" + struct.pack("<I", 4096) + b"\0" * 100, 1, "truncated tiff image"),
+        ("tiled.tif", tiff(width, height, rows, tile=64), 0, None),
+        ("animated.webp", animated_webp(word, scratch), 0, None),
+    ]
+    for name, data, status, message in cases:
+        path = os.path.join(scratch, name)
+        open(path, "wb").write(data)
+        got_status, out, err = run(reader, "--templates", templates, path, word)
+        expected_err = f"{path}: {message}\n" if message else ""
+        expected_out = word_text * (1 if message else 2)
+        check(got_status == status, f"{name}: status {got_status}, not {status}")
+        check(err == expected_err, f"{name}: stderr {err!r}, not {expected_err!r}")
+        check(out == expected_out, f"{name}: the pages read give {out!r}")
+
+
+def thousand_pages(reader, templates, samples, scratch):
+    """1,000 pages, every one read and printed in order; a cap below them
+    reads that many and says so in one line."""
+    word = os.path.join(samples, "word.bmp")
+    word_text = open(os.path.join(samples, "word.txt")).read()
+    path = os.path.join(scratch, "thousand.tif")
+    open(path, "wb").write(tiff(*bilevel(word), pages=1000))
+    status, out, err = run(reader, "--templates", templates, path)
+    check(status == 0 and err == "", f"1000 pages: status {status}, stderr {err[:200]!r}")
+    check(out == word_text * 1000, f"1000 pages: {out.count(chr(10))} lines, not 1000 of {word_text!r}")
+    # Pages that differ, as another writer lays them out: each read in its turn.
+    mixed = os.path.join(scratch, "mixed.tif")
+    paragraph = os.path.join(samples, "paragraph.bmp")
+    subprocess.run(["convert", word, paragraph, word, "-monochrome", "-compress", "group4", mixed], check=True)
+    status, out, err = run(reader, "--templates", templates, mixed)
+    paragraph_text = open(os.path.join(samples, "paragraph.txt")).read()
+    check(status == 0 and out == word_text + paragraph_text + word_text, f"mixed pages: {status} {out!r} {err!r}")
+    status, out, err = run(reader, "--templates", templates, "--json", "--max-pages", "999", path, word)
+    lines = out.splitlines()
+    check(status == 1, f"cap: status {status}")
+    check(len(lines) == 1001 and lines[0].startswith('{"file":"' + path + '[1]"') and
+          lines[998].startswith('{"file":"' + path + '[999]"'), f"cap: {len(lines)} lines")
+    cap_line = lines[999] if len(lines) > 999 else ""
+    check(cap_line == '{"file":"' + path + '","error":"more than 999 pages; the first 999 were read '
+          '(--max-pages N reads more)"}', f"cap: {cap_line!r}")
+    check(err == f"{path}: more than 999 pages; the first 999 were read (--max-pages N reads more)\n",
+          f"cap: stderr {err!r}")
+
+
+def main():
+    reader, templates, samples = sys.argv[1:4]
+    with tempfile.TemporaryDirectory() as scratch:
+        hostile_table(reader, templates, samples, scratch)
+        thousand_pages(reader, templates, samples, scratch)
+    if failures:
+        print(f"{len(failures)} failed")
+        return 1
+    print("all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,37 @@
+// Word gaps from one line's gaps: the split follows the line's own type.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "layout/Words.h"
+
+namespace {
+
+TEST(WordGapThreshold, SplitsEachLineByItsOwnGaps) {
+  struct Case {
+    const char* Name;
+    std::vector<std::int32_t> Gaps;
+    std::int32_t LetterHeight;
+    double Threshold;
+  };
+  const Case cases[] = {
+      {"the documented example", {2, 3, 3, 14, 2}, 40, 8.5},
+      // Word gaps of uneven width still fall in one class.
+      {"uneven word gaps", {1, 2, 6, 3, 15, 25, 2, 4}, 40, 10.5},
+      // Wide letters leave small gaps: no average width moves the split.
+      {"tight letters", {0, 1, 0, 1, 16, 0, 17}, 40, 8.5},
+      {"one word: no step, the fallback", {2, 3, 4, 3}, 40, 16.0},
+      {"no gaps", {}, 40, 16.0},
+      // A step below a fifth of the letter height is a letter gap however wide.
+      {"steps too low", {0, 0, 6, 7}, 40, 16.0},
+      // A narrow space after a slanted letter (MY ANOTHER) is still a space.
+      {"narrow space near letter gaps", {0, 2, 3, 5, 6, 6, 9, 11, 13, 15}, 26, 7.5},
+      {"a step of one column splits nothing", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 26, 10.4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_DOUBLE_EQ(WordGapThreshold(c.Gaps, c.LetterHeight), c.Threshold);
+  }
+}
+
+}  // namespace
