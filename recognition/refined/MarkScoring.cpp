@@ -1,6 +1,8 @@
 #include "recognition/refined/MarkScoring.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/ExtendedMath.h"
 
@@ -9,7 +11,7 @@ namespace {
 // Dot products over four running sums, joined in a fixed order at the end:
 // the same bits on every run, without one long chain of dependent
 // additions (the x87 unit then overlaps them).
-Extended Dot(const float* a, const float* b, int n) {
+[[gnu::always_inline]] inline Extended Dot(const float* a, const float* b, int n) {
   Extended s0 = 0, s1 = 0, s2 = 0, s3 = 0;
   int i = 0;
   for (; i + 4 <= n; i += 4) {
@@ -59,8 +61,9 @@ LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& feature
 
   // Each shortlisted letter's Gaussian, nearest first. The squared
   // distance only grows row by row, so a letter is left as soon as its
-  // score can no longer reach the second best: the best and the second
-  // are always scored in full.
+  // score can no longer reach the second best, nor come within MarginCap
+  // of the best: the best is always scored in full, and so is the second
+  // whenever the margin is under the cap.
   bool haveBest = false, haveSecond = false;
   for (int k = 0; k < listed; ++k) {
     const int letter = shortlist[k];
@@ -68,6 +71,12 @@ LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& feature
     const Extended constant = gaussian.Constant;
     float v[MaxFeatureCount];
     for (int i = 0; i < n; ++i) v[i] = static_cast<float>(static_cast<Extended>(x[i]) - gaussian.Mean[static_cast<std::size_t>(i)]);
+    // Below this the letter is neither best nor a second within the cap;
+    // looked at every eight rows, where the partial score is formed as the
+    // final one is.
+    const double floor = !haveBest    ? -std::numeric_limits<double>::infinity()
+                         : haveSecond ? std::max(reading.Score - MarginCap, reading.SecondScore)
+                                      : reading.Score - MarginCap;
     Extended squared = 0;
     bool left = false;
     const float* row = gaussian.Factor.data();
@@ -75,7 +84,7 @@ LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& feature
       const float u = static_cast<float>(Dot(row, v, i + 1));
       row += i + 1;
       squared += static_cast<Extended>(u) * u;
-      left = haveSecond && static_cast<double>(constant - squared / 2) < reading.SecondScore;
+      if ((i & 7) == 7) left = static_cast<double>(constant - squared / 2) < floor;
     }
     if (left) continue;
     const double score = static_cast<double>(constant - squared / 2);
@@ -95,6 +104,9 @@ LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& feature
       reading.SecondScore = score;
       haveSecond = true;
     }
+  }
+  if (haveBest && (!haveSecond || reading.SecondScore < reading.Score - MarginCap)) {
+    reading.SecondScore = reading.Score - MarginCap;
   }
   return reading;
 }

@@ -19,6 +19,10 @@ inline constexpr int ShortlistLength = 5;
 // 100 * (1 - exp(-margin / ConfidenceMargin)).
 inline constexpr double ConfidenceMargin = 35.0;
 
+// Margins count up to this much (confidence 99.9955, shown as 100.00): a
+// letter further below the best need not be scored to the end.
+inline constexpr double MarginCap = 350.0;
+
 // A mark whose squared distance to its letter's Gaussian, per feature,
 // passes this is rejected: beyond what all but a few in ten thousand
 // training drawings of a letter reach.
@@ -37,7 +41,8 @@ struct LetterReading {
   std::uint8_t Letter = 0;
   std::uint8_t Second = 0;
   double Score = NoInkScore;        // Constant - 1/2 squared distance of Letter
-  double SecondScore = NoInkScore;  // the same for Second
+  double SecondScore = NoInkScore;  // the same for Second; Score - MarginCap when every other
+                                    // shortlisted letter is further below
   double SquaredDistance = 0;       // |Factor (x - Mean)|^2 of Letter
   bool HasInk = false;
   bool Speck = false;               // no larger than SpeckSide each way
