@@ -161,13 +161,19 @@ int RunReader(int argc, char** argv) {
     return ExitAllRead;
   }
   if (options.Verbose) std::fprintf(stderr, "zerdali-read: %s\n", templatesLine.c_str());
-  try {
-    LoadTemplatesFrom(templates.Path);
-  } catch (const Exception& error) {
-    const std::string failure = TemplateFailure(templates.Path, error.Message());
-    std::fprintf(stderr, "templates: %s\n", failure.c_str());
-    if (options.JsonTemplates) Print(TemplatesErrorJson(failure) + "\n", stdout);
-    return ExitSomeFailed;
+  // The refined reading draws the templates' letters on --annotate pictures
+  // and uses them for nothing else, so a run without pictures skips them.
+  const bool needsTemplates =
+      options.Reading == ReadingKind::Exact || options.JsonTemplates || !options.AnnotateDirectory.empty();
+  if (needsTemplates) {
+    try {
+      LoadTemplatesFrom(templates.Path);
+    } catch (const Exception& error) {
+      const std::string failure = TemplateFailure(templates.Path, error.Message());
+      std::fprintf(stderr, "templates: %s\n", failure.c_str());
+      if (options.JsonTemplates) Print(TemplatesErrorJson(failure) + "\n", stdout);
+      return ExitSomeFailed;
+    }
   }
   if (options.JsonTemplates) {
     Print(TemplatesJson() + "\n", stdout);

@@ -116,6 +116,19 @@ TEST_F(Reader, TemplatesThatDoNotLoadEndTheRun) {
   EXPECT_EQ(run.out, "");
 }
 
+TEST_F(Reader, RefinedReadingLoadsTemplatesOnlyForPictures) {
+  const std::string page = Source + "/samples/word.bmp";
+  const Outcome read = Read({"--reading", "refined", "--templates", scratch_.string(), page});
+  EXPECT_EQ(read.status, 0);
+  EXPECT_EQ(read.err, "");
+  EXPECT_EQ(read.out, "ZERDALI\n\n");
+  const Outcome pictured =
+      Read({"--reading", "refined", "--templates", scratch_.string(), "--annotate", scratch_.string(), page});
+  EXPECT_EQ(pictured.status, 1);
+  EXPECT_EQ(pictured.err, "templates: Cannot open file " + (scratch_ / "arial36_0.bmp").string() +
+                              ": No such file or directory\n");
+}
+
 TEST_F(Reader, BadUsageExitsWithTwoAndSaysWhy) {
   struct Case {
     std::vector<std::string> args;
