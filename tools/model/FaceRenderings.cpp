@@ -34,6 +34,12 @@ std::vector<RenderRequest> ModelTrainingRequests(const FamilyConfig& family) {
       varied.Embolden64 = strength;
       out.push_back(varied);
     }
+    // Letters as a deskewed page leaves them, turned one way or the other
+    // by size, so that their ragged edges are not read as other marks.
+    if (request.Kind != RendererKind::UnhintedGray50 && request.Kind != RendererKind::HintedGray50) continue;
+    RenderRequest turned = request;
+    turned.Turn = request.PixelsPerEm % 2 == 0 ? 1 : -1;
+    out.push_back(turned);
   }
   return out;
 }

@@ -35,7 +35,8 @@ inline constexpr int StressFromSize = 36;
 
 // ModelTrainingRequests(family): the template family's training requests,
 // the unhinted kinds at four phases (0, 1/4, 1/2, 3/4 in x and y alike)
-// instead of sixteen, each as drawn, 1 px bolder and 1 px thinner.
+// instead of sixteen, each as drawn, 1 px bolder, 1 px thinner, and turned
+// by TurnDegrees and back (left at even sizes, right at odd ones).
 std::vector<RenderRequest> ModelTrainingRequests(const FamilyConfig& family);
 
 // MarkOf(glyph): the glyph's ink as the reader would hand it over.

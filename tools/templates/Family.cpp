@@ -116,5 +116,6 @@ std::string Describe(const RenderRequest& request) {
   }
   if (request.Embolden64 != 0) text += " embolden " + std::to_string(request.Embolden64) + "/64";
   if (request.Morph != 0) text += request.Morph > 0 ? " dilated" : " eroded";
+  if (request.Turn != 0) text += request.Turn > 0 ? " turned left and back" : " turned right and back";
   return text;
 }

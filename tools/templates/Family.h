@@ -38,7 +38,10 @@ struct RenderRequest {
   int PhaseY8 = 0;
   int Embolden64 = 0;
   int Morph = 0;
+  int Turn = 0;  // +1 / -1: drawn turned by TurnDegrees either way, turned back as a deskew does
 };
+// TurnDegrees: how far a turned drawing is turned before it is turned back.
+inline constexpr int TurnDegrees = 2;
 
 // Which sizes exist and which are held out; the rest of the rule is fixed.
 struct FamilyConfig {

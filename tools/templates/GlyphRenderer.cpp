@@ -55,6 +55,39 @@ std::vector<std::uint8_t> InkOf(const FT_Bitmap& bitmap) {
   return ink;
 }
 
+// TurnedBack(grey, turn): the grey drawing turned back by turn * TurnDegrees
+// about its centre, by bilinear interpolation in whole numbers, then cut at
+// 50 %: the ragged edges a reader's deskew leaves on a turned page.
+std::vector<std::uint8_t> TurnedBack(const FT_Bitmap& grey, int turn, int& width, int& rows) {
+  constexpr std::int64_t Cos = 65496, Sin = 2287;  // cos and sin of 2 degrees in 1/65536
+  static_assert(TurnDegrees == 2);
+  constexpr int Margin = 2;
+  const int inWidth = static_cast<int>(grey.width), inRows = static_cast<int>(grey.rows);
+  width = inWidth + 2 * Margin;
+  rows = inRows + 2 * Margin;
+  const auto at = [&](std::int64_t x, std::int64_t y) -> std::int64_t {
+    if (x < 0 || y < 0 || x >= inWidth || y >= inRows) return 0;
+    return grey.buffer[y * grey.pitch + x];
+  };
+  constexpr std::int64_t One = 2 * 65536;  // coordinates in halves of a pixel, times 65536
+  std::vector<std::uint8_t> ink(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows), 0);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::int64_t dx = 2 * x + 1 - width, dy = 2 * y + 1 - rows;
+      const std::int64_t sx = Cos * dx + turn * Sin * dy + (inWidth - 1) * 65536;
+      const std::int64_t sy = -turn * Sin * dx + Cos * dy + (inRows - 1) * 65536;
+      const std::int64_t ix = sx >= 0 ? sx / One : -((-sx + One - 1) / One);
+      const std::int64_t iy = sy >= 0 ? sy / One : -((-sy + One - 1) / One);
+      const std::int64_t fx = sx - ix * One, fy = sy - iy * One;
+      const std::int64_t sum = at(ix, iy) * (One - fx) * (One - fy) + at(ix + 1, iy) * fx * (One - fy) +
+                               at(ix, iy + 1) * (One - fx) * fy + at(ix + 1, iy + 1) * fx * fy;
+      ink[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+          sum >= std::int64_t{GreyCut} * One * One;
+    }
+  }
+  return ink;
+}
+
 // A copy of glyph on a canvas one pixel larger on every side.
 GlyphBitmap Padded(const GlyphBitmap& glyph) {
   GlyphBitmap out;
@@ -136,10 +169,24 @@ GlyphBitmap GlyphRenderer::Render(const RenderRequest& request) {
   if (request.PhaseX8 != 0 || request.PhaseY8 != 0) {
     FT_Outline_Translate(&outline, request.PhaseX8 * 8, request.PhaseY8 * 8);
   }
-  const FT_Render_Mode mode = IsGrey(request.Kind) ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
+  if (request.Turn != 0) {
+    // A page turned and turned back: drawn turned in grey, as a scanner sees it.
+    constexpr FT_Fixed Cos = 65496, Sin = 2287;
+    FT_Matrix matrix{Cos, -request.Turn * Sin, request.Turn * Sin, Cos};
+    FT_Outline_Transform(&outline, &matrix);
+  }
+  const FT_Render_Mode mode =
+      IsGrey(request.Kind) || request.Turn != 0 ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
   if (FT_Render_Glyph(face->glyph, mode) != 0) throw std::runtime_error("cannot render " + what);
   const FT_Bitmap& bitmap = face->glyph->bitmap;
-  GlyphBitmap glyph = CropToInk(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), InkOf(bitmap));
+  GlyphBitmap glyph;
+  if (request.Turn != 0) {
+    int width = 0, rows = 0;
+    const std::vector<std::uint8_t> ink = TurnedBack(bitmap, request.Turn, width, rows);
+    glyph = CropToInk(width, rows, ink);
+  } else {
+    glyph = CropToInk(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), InkOf(bitmap));
+  }
   if (request.Morph > 0) glyph = Dilate(glyph);
   if (request.Morph < 0) glyph = Erode(glyph);
   return glyph;
