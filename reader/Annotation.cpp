@@ -60,7 +60,7 @@ InkBounds FindInk(const TBitmap& glyph) {
   return ink;
 }
 
-// The template's ink scaled to `height` rows with its aspect kept, top-left
+// The template's ink scaled to `height` rows with its proportions kept, top-left
 // at (left, top); a target pixel is inked when a quarter of the source
 // pixels under it are, so thin strokes survive the reduction.
 void DrawLetter(Canvas& canvas, const TBitmap& glyph, int left, int top, int height, std::uint32_t colour) {

@@ -4,7 +4,7 @@
 
 #include "platform/Bitmap.h"
 #include "recognition/HuMoments.h"
-#include "recognition/refined/BoxAspect.h"
+#include "recognition/refined/BoxProportion.h"
 #include "recognition/refined/InvariantRoots.h"
 
 namespace {
@@ -65,7 +65,7 @@ MarkFeatures ComputeMarkFeatures(const MarkPixels& mark, int side, HuFeatures* i
   features.InkWidth = width;
   features.InkHeight = height;
   InvariantRoots(phi, features.Values.data());
-  features.Values[AspectIndex] = LogAspect(width, height);
+  features.Values[ProportionIndex] = LogProportion(width, height);
   InkGrid(ink, mark.Width, width, height, side, features.Values.data() + GridStart);
   return features;
 }

@@ -1,5 +1,5 @@
 // What the refined reading knows of a mark: the seven invariants as signed
-// roots, the log aspect of its box and its ink grid, all computed from the
+// roots, the log proportion of its box and its ink grid, all computed from the
 // mark's own pixels, so a mark gives the same numbers whether it comes from
 // the window's components, the page stage or the model builder.
 #pragma once
@@ -11,11 +11,11 @@
 #include "recognition/refined/MarkScore.h"
 
 inline constexpr int RootCount = 7;
-inline constexpr int AspectIndex = RootCount;        // the one aspect value
+inline constexpr int ProportionIndex = RootCount;        // the one proportion value
 inline constexpr int GridStart = RootCount + 1;      // the grid's first cell
 inline constexpr int MaxFeatureCount = GridStart + MaxGridSide * MaxGridSide;
 
-// FeatureCount(side): 7 roots, the aspect and side x side grid cells.
+// FeatureCount(side): 7 roots, the proportion and side x side grid cells.
 constexpr int FeatureCount(int side) { return GridStart + side * side; }
 
 struct MarkFeatures {
@@ -27,7 +27,7 @@ struct MarkFeatures {
 
 // ComputeMarkFeatures(mark, side): the invariants by the program's own
 // routine over the mark's ink (on a bitmap of its own, so other marks'
-// ink never counts), then the aspect and the side x side grid of the ink's
+// ink never counts), then the proportion and the side x side grid of the ink's
 // box. A mark with no ink, or whose Ink does not hold Width x Height
 // entries, gets Count 0. 1 <= side <= MaxGridSide. invariants, when
 // given, gets phi1..phi7 (slots 1..7) as computed, untouched without ink.

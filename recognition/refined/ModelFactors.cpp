@@ -13,10 +13,10 @@ using Matrix = std::vector<Extended>;  // n x n, row-major
 
 const Extended Unit = ldexpl(1.0L, FeatureFractionBits);
 
-// The block a feature belongs to, by size: 7 roots, 1 aspect, side^2 cells.
+// The block a feature belongs to, by size: 7 roots, 1 proportion, side^2 cells.
 int BlockSize(int feature, int side) {
   if (feature < RootCount) return RootCount;
-  if (feature == AspectIndex) return 1;
+  if (feature == ProportionIndex) return 1;
   return side * side;
 }
 

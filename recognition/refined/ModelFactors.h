@@ -1,6 +1,6 @@
 // From a model's sums to the factors the reader scores with. Every
 // dimension is divided by its spread over all drawings and each block (the
-// roots, the aspect, the grid) by the square root of its size; then each
+// roots, the proportion, the grid) by the square root of its size; then each
 // letter gets its mean and covariance with a small ridge, and the pooled
 // covariance gives the shortlist's whitening. The same sums give the same
 // factors, bit for bit.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "recognition/refined/BoxAspect.h"
+#include "recognition/refined/BoxProportion.h"
 #include "recognition/refined/InkGrid.h"
 #include "recognition/refined/InvariantRoots.h"
 #include "recognition/refined/MarkFeatures.h"
@@ -56,10 +56,10 @@ TEST(InkGridTest, SharesOfTinyMarks) {
   }
 }
 
-TEST(BoxAspectTest, LogOfWidthOverHeight) {
-  EXPECT_EQ(LogAspect(1, 1), 0.0f);
-  EXPECT_EQ(LogAspect(2, 1), static_cast<float>(std::log(2.0)));
-  EXPECT_EQ(LogAspect(1, 4), static_cast<float>(-std::log(4.0)));
+TEST(BoxProportionTest, LogOfWidthOverHeight) {
+  EXPECT_EQ(LogProportion(1, 1), 0.0f);
+  EXPECT_EQ(LogProportion(2, 1), static_cast<float>(std::log(2.0)));
+  EXPECT_EQ(LogProportion(1, 4), static_cast<float>(-std::log(4.0)));
 }
 
 TEST(InvariantRootsTest, SignedRootsOfEachDegree) {
@@ -79,8 +79,8 @@ TEST(MarkFeaturesTest, BlankAroundTheInkChangesNothing) {
   const MarkFeatures b = ComputeMarkFeatures(framed, 6);
   ASSERT_EQ(a.Count, FeatureCount(6));
   EXPECT_EQ(a.Values, b.Values);
-  // The box is the ink's: 3 x 3 in both, so the aspect is 0.
-  EXPECT_EQ(a.Values[AspectIndex], 0.0f);
+  // The box is the ink's: 3 x 3 in both, so the proportion is 0.
+  EXPECT_EQ(a.Values[ProportionIndex], 0.0f);
 }
 
 TEST(MarkFeaturesTest, NoInkOrAWrongSizeHasNoFeatures) {
