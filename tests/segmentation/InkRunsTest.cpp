@@ -81,11 +81,14 @@ std::vector<PageBox> WindowBoxes() {
   return Sorted(boxes);
 }
 
+// Pages of the checkout the window reads whole: small and large marks, many merges.
+const char* const PagesUnderTheWindowsLimit[] = {"samples/word.bmp",          "samples/paragraph.bmp",
+                                                 "samples/full-page.bmp",     "bench/pages/dense.bmp",
+                                                 "bench/pages/alphabet72.bmp", "bench/pages/large.bmp",
+                                                 "tests/data/heldout/heldout-28.bmp"};
+
 TEST(InkRuns, SameGroupsAsTheWindowOnPagesUnderItsLimit) {
-  const char* pages[] = {"samples/word.bmp", "samples/paragraph.bmp", "samples/full-page.bmp",
-                         "bench/pages/dense.bmp", "bench/pages/alphabet72.bmp", "bench/pages/large.bmp",
-                         "tests/data/heldout/heldout-28.bmp"};
-  for (const char* page : pages) {
+  for (const char* page : PagesUnderTheWindowsLimit) {
     SCOPED_TRACE(page);
     FreshWorkImage().LoadFromFile(std::string(ZERDALI_SOURCE_DIR) + "/" + page);
     const InkMarks marks = LabelInkRuns(*Workspace.WorkImage);
@@ -180,10 +183,7 @@ TEST(InkRuns, OneBitRowsGiveTheSameMarks) {
     LoadPicture(rows);
     ExpectSameAsFromBits(*Workspace.WorkImage);
   }
-  const char* pages[] = {"samples/word.bmp", "samples/paragraph.bmp", "samples/full-page.bmp",
-                         "bench/pages/dense.bmp", "bench/pages/alphabet72.bmp", "bench/pages/large.bmp",
-                         "tests/data/heldout/heldout-28.bmp"};
-  for (const char* page : pages) {
+  for (const char* page : PagesUnderTheWindowsLimit) {
     SCOPED_TRACE(page);
     FreshWorkImage().LoadFromFile(std::string(ZERDALI_SOURCE_DIR) + "/" + page);
     ExpectSameAsFromBits(*Workspace.WorkImage);
