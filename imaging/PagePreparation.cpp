@@ -7,9 +7,9 @@
 #include "core/Colour.h"
 #include "core/Limits.h"
 #include "core/Workspace.h"
-#include "imaging/EncodedImage.h"
 #include "imaging/Fit.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PageLimits.h"
 #include "imaging/PixConversion.h"
 #include "platform/Exception.h"
 
