@@ -49,7 +49,9 @@ class BlockCutter {
   BlockCutter(const InkMarks& marks, const PageRules& rules, const PageSpacing& spacing)
       : Marks(marks), Rules(rules), Height(std::max(1, spacing.LetterHeight)), LineGap(spacing.LineGap) {}
 
-  void Cut(std::vector<std::uint32_t> part, int depth) {
+  // tableRow: the part is a row of a table, whose cells are cut at column
+  // gaps as a tall part's are.
+  void Cut(std::vector<std::uint32_t> part, int depth, bool tableRow = false) {
     if (part.empty()) return;
     PageBox box;
     for (const std::uint32_t m : part) box = Enclosing(box, Marks.Boxes[m]);
@@ -61,9 +63,14 @@ class BlockCutter {
         if (HoldsRule(gap, box, true)) cuts.push_back(gap);
       }
       if (!cuts.empty()) return CutAt(part, cuts, true, depth);
-      const double columnGap = (LinesIn(box) < 2.5 ? ShortColumnGapHeights : ColumnGapHeights) * Height;
+      const bool shortPart = !tableRow && LinesIn(box) < 2.5;
+      const double columnGap = (shortPart ? ShortColumnGapHeights : ColumnGapHeights) * Height;
       for (const Gap& gap : down) {
         if (gap.Size() >= columnGap || HoldsRule(gap, box, false)) cuts.push_back(gap);
+      }
+      if (!cuts.empty() && !tableRow && IsTable(Pieces(part, cuts, false))) {
+        for (std::vector<std::uint32_t>& row : Pieces(part, across, true)) Cut(std::move(row), depth + 1, true);
+        return;
       }
       if (!cuts.empty()) return CutAt(part, cuts, false, depth);
       const double blockGap = std::max<double>(Height, BlockGapFactor * LineGap);
@@ -110,6 +117,56 @@ class BlockCutter {
       }
     }
     return kept;
+  }
+
+  // Whether pieces side by side are a table's columns rather than columns
+  // of text: each holds the same rows of one line, level with the others'
+  // (a table's cells stand in rows; text columns' lines rarely all do),
+  // and in one of them a third of the rows fill less than MinTextFill of
+  // its width (cells are ragged; a column of text is mostly full).
+  bool IsTable(const std::vector<std::vector<std::uint32_t>>& pieces) const {
+    std::vector<std::vector<Gap>> rows;
+    bool ragged = false;
+    for (const std::vector<std::uint32_t>& piece : pieces) {
+      rows.push_back(Rows(piece));
+      if (rows.back().size() != rows.front().size() || rows.back().size() < 2) return false;
+      PageBox box;
+      for (const std::uint32_t m : piece) box = Enclosing(box, Marks.Boxes[m]);
+      std::vector<PageBox> rowBoxes(rows.back().size());
+      for (const std::uint32_t m : piece) {
+        const PageBox& b = Marks.Boxes[m];
+        const auto row = std::upper_bound(rows.back().begin(), rows.back().end(), b.MinY,
+                                          [](std::int32_t y, const Gap& g) { return y < g.From; }) - 1;
+        rowBoxes[static_cast<std::size_t>(row - rows.back().begin())] =
+            Enclosing(rowBoxes[static_cast<std::size_t>(row - rows.back().begin())], b);
+      }
+      std::size_t narrow = 0;
+      for (const PageBox& row : rowBoxes) narrow += row.Width() < MinTextFill * box.Width();
+      ragged = ragged || 3 * narrow >= rowBoxes.size();
+    }
+    for (std::size_t p = 1; p < rows.size(); ++p) {
+      for (std::size_t r = 0; r < rows[p].size(); ++r) {
+        const Gap& a = rows[p - 1][r];
+        const Gap& b = rows[p][r];
+        if (2 * Overlap(a.From, a.To, b.From, b.To) <= std::min(a.Size(), b.Size())) return false;
+        if (std::max(a.Size(), b.Size()) > 2 * Height) return false;  // a row of more than one line
+      }
+    }
+    return ragged;
+  }
+
+  // The rows a piece's marks stand in, top to bottom.
+  std::vector<Gap> Rows(const std::vector<std::uint32_t>& piece) const {
+    std::vector<Gap> rows;
+    PageBox box;
+    for (const std::uint32_t m : piece) box = Enclosing(box, Marks.Boxes[m]);
+    std::int32_t from = box.MinY;
+    for (const Gap& gap : GapsBetween(Marks, piece, [](const PageBox& b) { return std::pair{b.MinY, b.MaxY}; })) {
+      rows.push_back(Gap{from, gap.From - 1});
+      from = gap.To + 1;
+    }
+    rows.push_back(Gap{from, box.MaxY});
+    return rows;
   }
 
   // Whether a rule lies in the gap and runs over most of the part.

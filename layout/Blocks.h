@@ -34,7 +34,9 @@ PageSpacing MeasureSpacing(const InkMarks& marks, const std::vector<bool>& isRul
 // - down, at every white column band at least ColumnGapHeights letter
 //   heights wide (ShortColumnGapHeights in a part of one or two lines, so
 //   the word gaps of a line never split it) or holding a vertical rule over
-//   most of its height, pieces left to right;
+//   most of its height, pieces left to right; but where the pieces are a
+//   table's columns (the same rows of one line, level, ragged), across at
+//   every row instead, each row then cut into its cells;
 // - across, at every gap wider than the page's line gap by BlockGapFactor
 //   and at least a letter high, pieces top to bottom.
 // A part none of them cuts is a block. A small mark goes to the block
@@ -47,3 +49,4 @@ inline constexpr int MaxBlockDepth = 48;
 inline constexpr double ColumnGapHeights = 1.5;
 inline constexpr double ShortColumnGapHeights = 3.0;
 inline constexpr double BlockGapFactor = 1.5;
+inline constexpr double MinTextFill = 0.7;
