@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "layout/Blocks.h"
 #include "layout/Cuts.h"
 #include "layout/Joins.h"
 #include "layout/Lines.h"
@@ -20,39 +21,61 @@ double Median(std::vector<double> values) {
   return *middle;
 }
 
+std::int32_t MedianMarkHeight(const InkMarks& marks) {
+  std::vector<double> heights;
+  for (const PageBox& box : marks.Boxes) heights.push_back(box.Height());
+  return static_cast<std::int32_t>(Median(std::move(heights)));
+}
+
 struct ScoredLine {
   std::vector<Glyph> Glyphs;
   LineMeasure Measure;
+  std::size_t Block = 0;
 };
+
+// The line's marks scored whole; the scores of its letter-sized ones that
+// the classifier takes go to letterScores.
+ScoredLine ScoreLine(const InkMarks& marks, const MarkLine& line, std::size_t block, const MarkScorer& score,
+                     std::vector<double>& letterScores) {
+  ScoredLine scored;
+  scored.Block = block;
+  scored.Measure.LetterHeight = std::max(1, line.Bottom - line.Top + 1);
+  scored.Measure.CoreTop = line.Top;
+  scored.Measure.CoreBottom = line.Bottom;
+  for (const std::uint32_t m : line.Marks) {
+    Glyph glyph = WholeMark(marks, m);
+    glyph.Score = score(GlyphPixels(marks, glyph));
+    const bool letterSized = 4 * glyph.Box.Height() >= 3 * scored.Measure.LetterHeight;
+    if (letterSized && !glyph.Score.Rejected) letterScores.push_back(glyph.Score.Score);
+    scored.Glyphs.push_back(std::move(glyph));
+  }
+  return scored;
+}
 
 }  // namespace
 
 PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
   PageLayout layout;
-  const LineGrouping grouping = GroupLines(marks);
-  for (const std::uint32_t m : grouping.Strays) layout.Specks.push_back(marks.Boxes[m]);
+  // Rules are found against every mark's median height, in which a few
+  // rules count for nothing; the spacing is then measured without them.
+  const PageRules rules = FindRules(marks, MedianMarkHeight(marks));
+  layout.Rules = rules.Rules;
+  const PageSpacing spacing = MeasureSpacing(marks, rules.IsRule);
+  std::vector<MarkBlock> blocks = FindBlocks(marks, rules, spacing);
 
   std::vector<ScoredLine> lines;
   std::vector<double> letterScores;
-  for (const MarkLine& line : grouping.Lines) {
-    ScoredLine scored;
-    scored.Measure.LetterHeight = std::max(1, line.Bottom - line.Top + 1);
-    scored.Measure.CoreTop = line.Top;
-    scored.Measure.CoreBottom = line.Bottom;
-    for (const std::uint32_t m : line.Marks) {
-      Glyph glyph = WholeMark(marks, m);
-      glyph.Score = score(GlyphPixels(marks, glyph));
-      const bool letterSized = 4 * glyph.Box.Height() >= 3 * scored.Measure.LetterHeight;
-      if (letterSized && !glyph.Score.Rejected) letterScores.push_back(glyph.Score.Score);
-      scored.Glyphs.push_back(std::move(glyph));
-    }
-    lines.push_back(std::move(scored));
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    const LineGrouping grouping = GroupLines(marks, std::move(blocks[b].Marks));
+    for (const std::uint32_t m : grouping.Strays) layout.Specks.push_back(marks.Boxes[m]);
+    for (const MarkLine& line : grouping.Lines) lines.push_back(ScoreLine(marks, line, b, score, letterScores));
   }
   const double median = Median(letterScores);
   std::vector<double> deviations;
   for (const double s : letterScores) deviations.push_back(std::fabs(s - median));
   const double spread = Median(deviations);
 
+  std::size_t lastBlock = 0;
   for (ScoredLine& line : lines) {
     line.Measure.MedianScore = median;
     line.Measure.ScoreSpread = spread;
@@ -64,6 +87,14 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
     TextLine text;
     for (const Glyph& glyph : line.Glyphs) text.Box = Enclosing(text.Box, glyph.Box);
     text.Glyphs = std::move(line.Glyphs);
+    // Blocks left without a line are not kept; lines come block by block.
+    if (layout.Blocks.empty() || lastBlock != line.Block) {
+      layout.Blocks.push_back(TextBlock{PageBox{}, layout.Lines.size(), 0});
+      lastBlock = line.Block;
+    }
+    text.Block = layout.Blocks.size() - 1;
+    layout.Blocks.back().Box = Enclosing(layout.Blocks.back().Box, text.Box);
+    ++layout.Blocks.back().LineCount;
     layout.Lines.push_back(std::move(text));
   }
   return layout;
@@ -73,6 +104,7 @@ std::string LayoutText(const PageLayout& layout, bool oneLine, bool rejects) {
   std::string text;
   for (std::size_t l = 0; l < layout.Lines.size(); ++l) {
     if (l > 0) text.push_back(oneLine ? ' ' : '\n');
+    if (l > 0 && !oneLine && layout.Lines[l].Block != layout.Lines[l - 1].Block) text.push_back('\n');
     const std::vector<Glyph>& glyphs = layout.Lines[l].Glyphs;
     for (std::size_t g = 0; g < glyphs.size(); ++g) {
       if (g > 0 && glyphs[g].StartsWord) text.push_back(' ');
