@@ -23,6 +23,9 @@ PAGES = [
     ("title, two columns, footer", "title-columns-footer", None, 1.0),
     ("ruled table row by row", "table-ruled", None, 1.0),
     ("plain table row by row", "table-plain", None, 1.0),
+    ("two columns, white on black", "two-columns", ["-negate"], 1.0),
+    ("title, columns, footer, light grey on dark grey", "title-columns-footer",
+     ["-negate", "-level", "0%,100%,1", "+level", "20%,80%", "-type", "Grayscale"], 1.0),
 ]
 
 # Faces whose letters' side bearings vary: spaces may add at most this
