@@ -60,7 +60,7 @@ bool DecodeBgrWords(const std::uint8_t* source, int step, int width, std::uint32
   for (; x < lastWord && !IsStreamAligned(target + x); ++x) store(target + x, pixel(x));
   for (; x + 4 <= lastWord; x += 4) {
     const std::uint32_t p0 = pixel(x), p1 = pixel(x + 1), p2 = pixel(x + 2), p3 = pixel(x + 3);
-    blackAndWhite &= IsBlackOrWhite(p0) & IsBlackOrWhite(p1) & IsBlackOrWhite(p2) & IsBlackOrWhite(p3);
+    blackAndWhite &= IsBlackOrWhite(p0) && IsBlackOrWhite(p1) && IsBlackOrWhite(p2) && IsBlackOrWhite(p3);
     StreamFour(target + x, p0, p1, p2, p3);
   }
   for (; x < lastWord; ++x) store(target + x, pixel(x));
