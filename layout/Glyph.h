@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "layout/PageBudget.h"
 #include "recognition/refined/MarkScore.h"
 #include "segmentation/InkRuns.h"
 
@@ -43,6 +45,12 @@ struct PageLayout {
   std::vector<MarkCut> Cuts;
   std::vector<MarkJoin> Joins;
   std::vector<PageBox> Specks;  // marks dropped
+  // The page stage's budget: what it spent (in ScoringCost's marks) and, when
+  // it ran out, which limit and what was left out ("read to ...: the first
+  // 3 of 40 lines"), for the front-end to say with the file's name.
+  std::uint64_t MarksScored = 0;
+  BudgetLimit CutBy = BudgetLimit::None;
+  std::string CutNote;
 };
 
 // What the text shows for a glyph the classifier rejects (no capital

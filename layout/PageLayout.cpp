@@ -9,6 +9,7 @@
 #include "layout/Cuts.h"
 #include "layout/Joins.h"
 #include "layout/Lines.h"
+#include "layout/PageBudget.h"
 #include "layout/Words.h"
 
 namespace {
@@ -25,27 +26,52 @@ struct ScoredLine {
   LineMeasure Measure;
 };
 
+// What a line's marks cost to score whole, known from their boxes.
+std::uint64_t WholeMarksCost(const InkMarks& marks, const MarkLine& line) {
+  std::uint64_t cost = 0;
+  for (const std::uint32_t m : line.Marks) {
+    cost += ScoringCost(marks.Boxes[m].Width(), marks.Boxes[m].Height());
+  }
+  return cost;
+}
+
+std::string LineCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " line" : " lines"); }
+
 }  // namespace
 
-PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
+PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score, const PageBudget& budget) {
   PageLayout layout;
   const LineGrouping grouping = GroupLines(marks);
   for (const std::uint32_t m : grouping.Strays) layout.Specks.push_back(marks.Boxes[m]);
+  BudgetedScorer budgeted(score, budget);
+  const MarkScorer counted = [&budgeted](const MarkPixels& pixels) { return budgeted(pixels); };
 
   std::vector<ScoredLine> lines;
   std::vector<double> letterScores;
   for (const MarkLine& line : grouping.Lines) {
+    // A line is scored whole or not at all (the clock may run out within
+    // it); the lines after the budget are not read.
     ScoredLine scored;
-    scored.Measure.LetterHeight = std::max(1, line.Bottom - line.Top + 1);
-    scored.Measure.CoreTop = line.Top;
-    scored.Measure.CoreBottom = line.Bottom;
-    for (const std::uint32_t m : line.Marks) {
-      Glyph glyph = WholeMark(marks, m);
-      glyph.Score = score(GlyphPixels(marks, glyph));
-      const bool letterSized = 4 * glyph.Box.Height() >= 3 * scored.Measure.LetterHeight;
-      if (letterSized && !glyph.Score.Rejected) letterScores.push_back(glyph.Score.Score);
-      scored.Glyphs.push_back(std::move(glyph));
+    std::vector<double> lineScores;
+    if (budgeted.Affords(WholeMarksCost(marks, line))) {
+      scored.Measure.LetterHeight = std::max(1, line.Bottom - line.Top + 1);
+      scored.Measure.CoreTop = line.Top;
+      scored.Measure.CoreBottom = line.Bottom;
+      for (const std::uint32_t m : line.Marks) {
+        Glyph glyph = WholeMark(marks, m);
+        glyph.Score = counted(GlyphPixels(marks, glyph));
+        const bool letterSized = 4 * glyph.Box.Height() >= 3 * scored.Measure.LetterHeight;
+        if (letterSized && !glyph.Score.Rejected) lineScores.push_back(glyph.Score.Score);
+        scored.Glyphs.push_back(std::move(glyph));
+      }
     }
+    if (budgeted.Spent() != BudgetLimit::None) {
+      layout.CutBy = budgeted.Spent();
+      layout.CutNote = "read to " + budgeted.SpentText() + ": the first " + std::to_string(lines.size()) + " of " +
+                       LineCount(grouping.Lines.size());
+      break;
+    }
+    letterScores.insert(letterScores.end(), lineScores.begin(), lineScores.end());
     lines.push_back(std::move(scored));
   }
   const double median = Median(letterScores);
@@ -53,12 +79,20 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
   for (const double s : letterScores) deviations.push_back(std::fabs(s - median));
   const double spread = Median(deviations);
 
-  for (ScoredLine& line : lines) {
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    ScoredLine& line = lines[l];
     line.Measure.MedianScore = median;
     line.Measure.ScoreSpread = spread;
-    JoinBrokenMarks(marks, line.Glyphs, line.Measure, score, layout.Joins);
+    JoinBrokenMarks(marks, line.Glyphs, line.Measure, counted, layout.Joins);
     DropSpecks(line.Glyphs, line.Measure, layout.Specks);
-    CutTouchingMarks(marks, line.Glyphs, line.Measure, score, layout.Cuts);
+    CutTouchingMarks(marks, line.Glyphs, line.Measure, counted, layout.Cuts);
+    // Past the budget the scorer refuses every join and cut: this line and
+    // those after it keep their whole marks.
+    if (layout.CutBy == BudgetLimit::None && budgeted.Spent() != BudgetLimit::None) {
+      layout.CutBy = budgeted.Spent();
+      layout.CutNote = "read to " + budgeted.SpentText() + ": broken and touching letters not looked for from line " +
+                       std::to_string(l + 1) + " of " + std::to_string(lines.size());
+    }
     if (line.Glyphs.empty()) continue;
     MarkWordGaps(marks, line.Glyphs, line.Measure);
     TextLine text;
@@ -66,6 +100,7 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
     text.Glyphs = std::move(line.Glyphs);
     layout.Lines.push_back(std::move(text));
   }
+  layout.MarksScored = budgeted.MarksScored();
   return layout;
 }
 
