@@ -54,15 +54,15 @@ TEST(PageStageCost, GrowsNoFasterThanThePageArea) {
   }
 }
 
-// Five rows of four 3 x 3 blocks, far apart: five lines of four marks, each
-// mark costing one.
+// Five rows of four 6 x 8 blocks set like letters: one paragraph of five
+// lines of four marks, each mark costing one.
 TBitmap Rows() {
   TBitmap page;
-  page.SetSize(100, 100);
+  page.SetSize(60, 100);
   for (int row = 0; row < 5; ++row) {
     for (int block = 0; block < 4; ++block) {
-      for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 3; ++x) page.SetPixel(10 + 20 * block + x, 10 + 20 * row + y, 0);
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 6; ++x) page.SetPixel(10 + 9 * block + x, 10 + 13 * row + y, 0);
       }
     }
   }
