@@ -205,10 +205,11 @@ std::string HocrPage(std::string_view file, int pageIndex, const PageReading& pa
   const std::string id = std::to_string(pageNumber) + (subpage > 0 ? "_" + std::to_string(subpage) : "");
   // Standard input has no name a tool could open: no image property.
   const std::string image = file == "-" ? "" : "image " + ImageName(file) + "; ";
+  // ppageno stays last: NumberHocrPages rewrites it up to the quote.
   const std::string angle = page.TextAngle != 0.0 ? "; textangle " + Format("%.2f", page.TextAngle) : "";
   std::string out = "  <div class=\"ocr_page\" id=\"page_" + id + "\" title=\"" + image + "bbox 0 0 " +
-                    std::to_string(page.Width) + " " + std::to_string(page.Height) + "; ppageno " +
-                    std::to_string(pageIndex) + angle + "\">\n";
+                    std::to_string(page.Width) + " " + std::to_string(page.Height) + angle + "; ppageno " +
+                    std::to_string(pageIndex) + "\">\n";
   // What was done to the page, for a reader of the file: a title property
   // of our own would make validators refuse the document.
   if (!note.empty()) out += "   <!-- prepared: " + CommentText(note) + " -->\n";

@@ -1,9 +1,13 @@
 #include "reader/RefinedPageRead.h"
 
+#include <leptonica/allheaders.h>
+
 #include <utility>
 
 #include "core/Workspace.h"
 #include "imaging/PixConversion.h"
+#include "layout/Orientation.h"
+#include "platform/Exception.h"
 
 namespace {
 
@@ -17,12 +21,25 @@ InkMarks LabelPage(std::shared_ptr<Pix> ink) {
 
 RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<Pix> ink) {
   RefinedPageRead read;
-  const InkMarks marks = LabelPage(std::move(ink));  // the page goes before the page stage
+  const bool turnable = ink != nullptr;
+  InkMarks marks = LabelPage(ink);
   if (marks.Width == 0 || marks.Height == 0) return read;
   read.Width = marks.Width;
   read.Height = marks.Height;
+  // A page lying on its side or upside down is read turned upright, its
+  // boxes then put back where they lie.
+  const int quarters = turnable ? FindQuarterTurns(marks, score) : 0;
+  if (quarters != 0) {
+    PixHandle upright(pixRotateOrth(ink.get(), quarters));
+    if (!upright) throw Exception("out of memory");
+    ink.reset();
+    marks = InkMarks{};
+    marks = LabelInkRuns(InkBitsOf(upright.get()));
+  }
+  ink.reset();  // the page goes before the page stage
   read.MarkCount = marks.MarkCount();
   read.Layout = LayOutPage(marks, score);
+  if (quarters != 0) UnturnLayout(read.Layout, quarters, read.Width, read.Height);
   return read;
 }
 

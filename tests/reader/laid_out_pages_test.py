@@ -16,13 +16,23 @@ import tempfile
 from hocr_check import hocr_problems
 
 # name, page, ImageMagick effect (None: the page as committed), the
-# characters wrong allowed (per cent, with spaces).
+# characters wrong allowed (per cent, with spaces), the orientation the
+# JSON gives (degrees the page lay turned clockwise).
 PAGES = [
-    ("two columns", "two-columns", None, 1.0),
-    ("three columns", "three-columns", None, 1.0),
-    ("title, two columns, footer", "title-columns-footer", None, 1.0),
-    ("ruled table row by row", "table-ruled", None, 1.0),
-    ("plain table row by row", "table-plain", None, 1.0),
+    ("two columns", "two-columns", None, 1.0, 0),
+    ("three columns", "three-columns", None, 1.0, 0),
+    ("title, two columns, footer", "title-columns-footer", None, 1.0, 0),
+    ("ruled table row by row", "table-ruled", None, 1.0, 0),
+    ("plain table row by row", "table-plain", None, 1.0, 0),
+    ("two columns, white on black", "two-columns", ["-negate"], 1.0, 0),
+    ("title, columns, footer, light grey on dark grey", "title-columns-footer",
+     ["-negate", "+level", "20%,80%", "-type", "Grayscale"], 1.0, 0),
+    ("two columns turned a quarter clockwise", "two-columns", ["-rotate", "90"], 1.0, 90),
+    ("title, columns, footer upside down", "title-columns-footer", ["-rotate", "180"], 1.0, 180),
+    ("three columns turned a quarter counter-clockwise", "three-columns", ["-rotate", "270"], 1.0, 270),
+    ("two columns skewed 12 degrees", "two-columns", ["-background", "white", "-rotate", "12"], 1.0, 0),
+    ("title, columns, footer skewed -12 degrees", "title-columns-footer",
+     ["-background", "white", "-rotate", "-12"], 1.0, 0),
 ]
 
 # Faces whose letters' side bearings vary: spaces may add at most this
@@ -50,10 +60,10 @@ def main():
     reader, pages, convert = sys.argv[1:4]
     failures = []
     with tempfile.TemporaryDirectory() as scratch:
-        for name, stem, effect, allowed in PAGES:
+        for name, stem, effect, allowed, orientation in PAGES:
             page = os.path.join(pages, stem + ".png")
             if effect:
-                made = os.path.join(scratch, stem + "-" + str(len(effect)) + ".png")
+                made = os.path.join(scratch, stem + "-" + "".join(c for c in " ".join(effect) if c.isalnum()) + ".png")
                 subprocess.run([convert, page, *effect, made], check=True)
                 page = made
             truth = " ".join(open(os.path.join(pages, stem + ".source.txt")).read().split())
@@ -65,6 +75,8 @@ def main():
             blocks_in_text = [b for b in text.strip("\n").split("\n\n") if b.strip()]
             status, out, err = read(reader, page, "--json")
             result = json.loads(out)
+            if result["orientation"] != orientation:
+                failures.append(f"{name}: orientation {result['orientation']}, not {orientation}")
             if len(result["blocks"]) != len(blocks_in_text) or len(result["blocks"]) < 2:
                 failures.append(f"{name}: {len(result['blocks'])} blocks in JSON, {len(blocks_in_text)} in the text")
             for block in result["blocks"]:
