@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "layout/PageBudget.h"
 #include "layout/Rules.h"
 #include "recognition/refined/MarkScore.h"
 #include "segmentation/InkRuns.h"
@@ -57,6 +59,12 @@ struct PageLayout {
   std::vector<PageRule> Rules;  // rules, underlines and grids: not letters
   int Orientation = 0;          // degrees clockwise the page was turned before the read: 0, 90, 180, 270
   double SkewDegrees = 0.0;     // the small turn found and undone (0 when none was)
+  // The page stage's budget: what it spent (in ScoringCost's marks) and, when
+  // it ran out, which limit and what was left out ("read to ...: the first
+  // 3 of 40 lines"), for the front-end to say with the file's name.
+  std::uint64_t MarksScored = 0;
+  BudgetLimit CutBy = BudgetLimit::None;
+  std::string CutNote;
 };
 
 // What the text shows for a glyph the classifier rejects (no capital

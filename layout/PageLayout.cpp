@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "layout/Blocks.h"
 #include "layout/Cuts.h"
 #include "layout/Joins.h"
 #include "layout/Lines.h"
+#include "layout/PageBudget.h"
 #include "layout/Words.h"
 
 namespace {
@@ -52,9 +55,18 @@ ScoredLine ScoreLine(const InkMarks& marks, const MarkLine& line, std::size_t bl
   return scored;
 }
 
+// What a line's marks cost to score whole, known from their boxes.
+std::uint64_t WholeMarksCost(const InkMarks& marks, const MarkLine& line) {
+  std::uint64_t cost = 0;
+  for (const std::uint32_t m : line.Marks) cost += ScoringCost(marks.Boxes[m].Width(), marks.Boxes[m].Height());
+  return cost;
+}
+
+std::string LineCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " line" : " lines"); }
+
 }  // namespace
 
-PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
+PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score, const PageBudget& budget) {
   PageLayout layout;
   // Rules are found against every mark's median height, in which a few
   // rules count for nothing; the spacing is then measured without them.
@@ -63,12 +75,31 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
   const PageSpacing spacing = MeasureSpacing(marks, rules.IsRule);
   std::vector<MarkBlock> blocks = FindBlocks(marks, rules, spacing);
 
+  std::vector<std::pair<std::size_t, MarkLine>> found;  // each line with its block
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    LineGrouping grouping = GroupLines(marks, std::move(blocks[b].Marks));
+    for (const std::uint32_t m : grouping.Strays) layout.Specks.push_back(marks.Boxes[m]);
+    for (MarkLine& line : grouping.Lines) found.emplace_back(b, std::move(line));
+  }
+
+  BudgetedScorer budgeted(score, budget);
+  const MarkScorer counted = [&budgeted](const MarkPixels& pixels) { return budgeted(pixels); };
   std::vector<ScoredLine> lines;
   std::vector<double> letterScores;
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
-    const LineGrouping grouping = GroupLines(marks, std::move(blocks[b].Marks));
-    for (const std::uint32_t m : grouping.Strays) layout.Specks.push_back(marks.Boxes[m]);
-    for (const MarkLine& line : grouping.Lines) lines.push_back(ScoreLine(marks, line, b, score, letterScores));
+  for (const auto& [block, line] : found) {
+    // A line is scored whole or not at all (the clock may run out within
+    // it); the lines after the budget are not read.
+    std::vector<double> lineScores;
+    ScoredLine scored;
+    if (budgeted.Affords(WholeMarksCost(marks, line))) scored = ScoreLine(marks, line, block, counted, lineScores);
+    if (budgeted.Spent() != BudgetLimit::None) {
+      layout.CutBy = budgeted.Spent();
+      layout.CutNote = "read to " + budgeted.SpentText() + ": the first " + std::to_string(lines.size()) + " of " +
+                       LineCount(found.size());
+      break;
+    }
+    letterScores.insert(letterScores.end(), lineScores.begin(), lineScores.end());
+    lines.push_back(std::move(scored));
   }
   const double median = Median(letterScores);
   std::vector<double> deviations;
@@ -76,12 +107,20 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
   const double spread = Median(deviations);
 
   std::size_t lastBlock = 0;
-  for (ScoredLine& line : lines) {
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    ScoredLine& line = lines[l];
     line.Measure.MedianScore = median;
     line.Measure.ScoreSpread = spread;
-    JoinBrokenMarks(marks, line.Glyphs, line.Measure, score, layout.Joins);
+    JoinBrokenMarks(marks, line.Glyphs, line.Measure, counted, layout.Joins);
     DropSpecks(line.Glyphs, line.Measure, layout.Specks);
-    CutTouchingMarks(marks, line.Glyphs, line.Measure, score, layout.Cuts);
+    CutTouchingMarks(marks, line.Glyphs, line.Measure, counted, layout.Cuts);
+    // Past the budget the scorer refuses every join and cut: this line and
+    // those after it keep their whole marks.
+    if (layout.CutBy == BudgetLimit::None && budgeted.Spent() != BudgetLimit::None) {
+      layout.CutBy = budgeted.Spent();
+      layout.CutNote = "read to " + budgeted.SpentText() + ": broken and touching letters not looked for from line " +
+                       std::to_string(l + 1) + " of " + std::to_string(lines.size());
+    }
     if (line.Glyphs.empty()) continue;
     MarkWordGaps(marks, line.Glyphs, line.Measure);
     TextLine text;
@@ -97,6 +136,7 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
     ++layout.Blocks.back().LineCount;
     layout.Lines.push_back(std::move(text));
   }
+  layout.MarksScored = budgeted.MarksScored();
   return layout;
 }
 
