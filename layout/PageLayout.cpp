@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "layout/CharacterParts.h"
 #include "layout/Cuts.h"
 #include "layout/Joins.h"
+#include "layout/LineLevels.h"
 #include "layout/Lines.h"
+#include "layout/WordContext.h"
 #include "layout/Words.h"
 
 namespace {
@@ -23,11 +26,21 @@ double Median(std::vector<double> values) {
 struct ScoredLine {
   std::vector<Glyph> Glyphs;
   LineMeasure Measure;
+  MarkScorer Score;  // the page's scorer with the line's levels
 };
+
+LineLevels LevelsOf(const InkMarks& marks, const MarkLine& line) {
+  std::vector<MarkRows> rows;
+  rows.reserve(line.Marks.size());
+  for (const std::uint32_t m : line.Marks) {
+    rows.push_back(MarkRows{static_cast<double>(marks.Boxes[m].MinY), static_cast<double>(marks.Boxes[m].MaxY) + 1});
+  }
+  return EstimateLineLevels(rows);
+}
 
 }  // namespace
 
-PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
+PageLayout LayOutPage(const InkMarks& marks, const LineMarkScorer& pageScore, CharacterSet set) {
   PageLayout layout;
   const LineGrouping grouping = GroupLines(marks);
   for (const std::uint32_t m : grouping.Strays) layout.Specks.push_back(marks.Boxes[m]);
@@ -39,9 +52,12 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
     scored.Measure.LetterHeight = std::max(1, line.Bottom - line.Top + 1);
     scored.Measure.CoreTop = line.Top;
     scored.Measure.CoreBottom = line.Bottom;
+    scored.Score = [&pageScore, levels = LevelsOf(marks, line)](const MarkPixels& pixels) {
+      return pageScore(pixels, levels);
+    };
     for (const std::uint32_t m : line.Marks) {
       Glyph glyph = WholeMark(marks, m);
-      glyph.Score = score(GlyphPixels(marks, glyph));
+      glyph.Score = scored.Score(GlyphPixels(marks, glyph));
       const bool letterSized = 4 * glyph.Box.Height() >= 3 * scored.Measure.LetterHeight;
       if (letterSized && !glyph.Score.Rejected) letterScores.push_back(glyph.Score.Score);
       scored.Glyphs.push_back(std::move(glyph));
@@ -56,11 +72,17 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score) {
   for (ScoredLine& line : lines) {
     line.Measure.MedianScore = median;
     line.Measure.ScoreSpread = spread;
-    JoinBrokenMarks(marks, line.Glyphs, line.Measure, score, layout.Joins);
-    DropSpecks(line.Glyphs, line.Measure, layout.Specks);
-    CutTouchingMarks(marks, line.Glyphs, line.Measure, score, layout.Cuts);
+    JoinBrokenMarks(marks, line.Glyphs, line.Measure, line.Score, layout.Joins);
+    if (set == CharacterSet::Capitals) {
+      DropSpecks(line.Glyphs, line.Measure, layout.Specks);
+    } else {
+      JoinCharacterParts(marks, line.Glyphs, line.Measure, line.Score, layout.Joins);
+      DropUnreadSpecks(line.Glyphs, line.Measure, layout.Specks);
+    }
+    CutTouchingMarks(marks, line.Glyphs, line.Measure, line.Score, layout.Cuts);
     if (line.Glyphs.empty()) continue;
     MarkWordGaps(marks, line.Glyphs, line.Measure);
+    if (set == CharacterSet::Every) ReadByWord(line.Glyphs);
     TextLine text;
     for (const Glyph& glyph : line.Glyphs) text.Box = Enclosing(text.Box, glyph.Box);
     text.Glyphs = std::move(line.Glyphs);
@@ -76,7 +98,7 @@ std::string LayoutText(const PageLayout& layout, bool oneLine, bool rejects) {
     const std::vector<Glyph>& glyphs = layout.Lines[l].Glyphs;
     for (std::size_t g = 0; g < glyphs.size(); ++g) {
       if (g > 0 && glyphs[g].StartsWord) text.push_back(' ');
-      text.push_back(GlyphCharacter(glyphs[g], rejects));
+      text += GlyphText(glyphs[g], rejects);
     }
   }
   return text;

@@ -6,19 +6,24 @@
 
 #include <string>
 
+#include "core/Characters.h"
 #include "layout/Glyph.h"
 
-// LayOutPage(marks, score)
-// Lines (GroupLines), each line's marks scored whole, then per line broken
-// marks joined and specks dropped (JoinBrokenMarks, DropSpecks), touching
-// marks cut (CutTouchingMarks) and word gaps marked (MarkWordGaps). Small
-// marks near no line are specks. The scores' median and spread, against
-// which cuts are judged, are the page's letter-sized marks'. A line left
-// without a glyph is dropped.
-PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score);
+// LayOutPage(marks, score, set)
+// Lines (GroupLines), each line's levels from its marks' boxes
+// (EstimateLineLevels) and its marks scored whole against them, then per
+// line broken marks joined (JoinBrokenMarks); for every character, the
+// parts of one character joined and the specks no character reads dropped
+// (JoinCharacterParts, DropUnreadSpecks), for capitals every speck dropped
+// (DropSpecks); touching marks cut (CutTouchingMarks), word gaps marked
+// (MarkWordGaps) and, for every character, the bars and rings read by
+// their words (ReadByWord). Small marks near no line are specks. The
+// scores' median and spread, against which cuts are judged, are the page's
+// letter-sized marks'. A line left without a glyph is dropped.
+PageLayout LayOutPage(const InkMarks& marks, const LineMarkScorer& score, CharacterSet set = CharacterSet::Every);
 
 // LayoutText(layout, oneLine, rejects)
-// The letters (GlyphCharacter), a space before each word but a line's
+// The characters (GlyphText), a space before each word but a line's
 // first, and the lines joined by '\n' (by ' ' with oneLine); no newline at
 // the end. Example: lines "AB C" and "D" give "AB C\nD", or "AB C D" in
 // one line.

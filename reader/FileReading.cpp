@@ -72,7 +72,8 @@ FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, 
   pageOptions.InkPage = options.AnnotateDirectory.empty();
   try {
     prepared = pages.Load(page, pageOptions);
-    read = ReadLoadedPageRefined(ModelScorer(ReaderModel()), std::move(prepared.Ink));
+    read = ReadLoadedPageRefined(ModelScorer(ReaderModel(), options.Characters), std::move(prepared.Ink),
+                                 options.Characters);
   } catch (const std::exception& error) {
     return FailedOutcome(options, name, ReaderMessage(error.what()));
   }

@@ -15,14 +15,14 @@ InkMarks LabelPage(std::shared_ptr<Pix> ink) {
 
 }  // namespace
 
-RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<Pix> ink) {
+RefinedPageRead ReadLoadedPageRefined(const LineMarkScorer& score, std::shared_ptr<Pix> ink, CharacterSet set) {
   RefinedPageRead read;
   const InkMarks marks = LabelPage(std::move(ink));  // the page goes before the page stage
   if (marks.Width == 0 || marks.Height == 0) return read;
   read.Width = marks.Width;
   read.Height = marks.Height;
   read.MarkCount = marks.MarkCount();
-  read.Layout = LayOutPage(marks, score);
+  read.Layout = LayOutPage(marks, score, set);
   return read;
 }
 
