@@ -31,21 +31,24 @@ Glyph Joined(const InkMarks& marks, const std::vector<const Glyph*>& parts, cons
   return joined;
 }
 
-// A join reads as one character of as many pieces, no worse than its
+// A join reads as one character of as many pieces, and either as well as
+// a letter of the page reads (not below the median by twice the spread:
+// a dot alone fits a period better than any i fits) or no worse than its
 // weakest part by the spread.
 bool ReadsWhole(const Glyph& join, const std::vector<const Glyph*>& parts, const LineMeasure& measure) {
   if (join.Score.Rejected || join.Score.Class >= CharacterCount) return false;
   if (Characters[join.Score.Class].Pieces < join.Pieces.size()) return false;
   double weakest = parts.front()->Score.Score;
   for (const Glyph* part : parts) weakest = std::min(weakest, part->Score.Score);
-  return join.Score.Score >= weakest - measure.ScoreSpread;
+  return join.Score.Score >= std::min(measure.MedianScore - 2 * measure.ScoreSpread, weakest - measure.ScoreSpread);
 }
 
 }  // namespace
 
 void JoinCharacterParts(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineMeasure& measure,
                         const MarkScorer& score, std::vector<MarkJoin>& joins) {
-  const std::int32_t reach = std::max(1, measure.LetterHeight / 6);
+  // The strokes of a double quote stand a third of a short letter apart.
+  const std::int32_t reach = std::max(1, measure.LetterHeight / 3);
   // Each kept join removes a glyph, so this ends within the glyph count.
   for (std::size_t i = 0; i < glyphs.size();) {
     if (!Short(glyphs[i], measure)) {

@@ -14,12 +14,12 @@
 // JoinCharacterParts(marks, glyphs, measure, score, joins)
 // glyphs: one line's scored glyphs, left to right. A glyph shorter than
 // three quarters of the letter height is tried joined with each nearby
-// glyph whose columns overlap its own or lie within a sixth of the letter
+// glyph whose columns overlap its own or lie within a third of the letter
 // height of them; then, when no pair reads so, with two of them. A join is
 // kept when the classifier reads it, not rejected, as a character drawn in
 // that many pieces (Characters' Pieces) and scores no worse than the
-// weaker of its parts by the page's spread; the best is kept and the
-// glyph is tried again. Each kept join is added to joins.
+// page's median by twice its spread, or than its weakest part by the
+// spread; the best is kept and the glyph is tried again. Each kept join is added to joins.
 void JoinCharacterParts(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineMeasure& measure,
                         const MarkScorer& score, std::vector<MarkJoin>& joins);
 

@@ -52,9 +52,13 @@ PageLayout LayOutPage(const InkMarks& marks, const LineMarkScorer& pageScore, Ch
     scored.Measure.LetterHeight = std::max(1, line.Bottom - line.Top + 1);
     scored.Measure.CoreTop = line.Top;
     scored.Measure.CoreBottom = line.Bottom;
-    scored.Score = [&pageScore, levels = LevelsOf(marks, line)](const MarkPixels& pixels) {
-      return pageScore(pixels, levels);
-    };
+    const LineLevels levels = LevelsOf(marks, line);
+    // In mixed case the core is the short letters'; word gaps are measured
+    // up to the capitals' tops, where a T's bar reaches over the next letter.
+    if (levels.XHeight > 0) {
+      scored.Measure.CoreTop = std::min(line.Top, static_cast<std::int32_t>(std::floor(levels.Baseline - levels.Upper)));
+    }
+    scored.Score = [&pageScore, levels](const MarkPixels& pixels) { return pageScore(pixels, levels); };
     for (const std::uint32_t m : line.Marks) {
       Glyph glyph = WholeMark(marks, m);
       glyph.Score = scored.Score(GlyphPixels(marks, glyph));

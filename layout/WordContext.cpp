@@ -1,5 +1,7 @@
 #include "layout/WordContext.h"
 
+#include <string_view>
+
 #include "core/Characters.h"
 
 namespace {
@@ -26,6 +28,17 @@ int KindIndex(int c) {
     case CharacterKind::Punctuation: return -1;
   }
   return -1;
+}
+
+// Confidence from which a digit's reading (or a letter's) is its own.
+constexpr double SureConfidence = 50;
+
+// The bar that starts a word before this letter: l before a vowel (la, le,
+// ly), I before a consonant (In, It, Is).
+int BarBefore(const Glyph& next) {
+  if (next.Score.Rejected || next.Score.Class >= CharacterCount) return Bar[2];
+  const char c = Characters[next.Score.Class].Text.front();
+  return std::string_view("aeiouy").find(c) != std::string_view::npos ? Bar[2] : Bar[1];
 }
 
 void ReadWord(std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end) {
@@ -57,9 +70,16 @@ void ReadWord(std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end) {
     if (glyph.Score.Rejected || glyph.Score.Class >= CharacterCount) continue;
     const Family family = FamilyOf(glyph.Score.Class);
     if (family == Family::Other) continue;
-    const bool first = g == begin;
-    if (kind == 2 && first) continue;  // Ice, Oslo, lake: the mark's own reading
     const int* members = family == Family::Bar ? Bar : Ring;
+    // A digit read with confidence has a shape of its own (the flag of a
+    // 1): only a letter's twin of one shape is told by the word.
+    const bool digitOrNot = (KindIndex(glyph.Score.Class) == 0) != (kind == 0);
+    if (digitOrNot && glyph.Score.Confidence >= SureConfidence) continue;
+    if (kind == 2 && g == begin) {
+      // A bar starting a word of lower case: In, It, Is against la, le, lo.
+      if (family == Family::Bar && g + 1 < end) glyph.Score.Class = static_cast<std::uint8_t>(BarBefore(glyphs[g + 1]));
+      continue;
+    }
     // A ring's case among letters is its height's, already read.
     if (family == Family::Ring && kind != 0 && KindIndex(glyph.Score.Class) != 0) continue;
     glyph.Score.Class = static_cast<std::uint8_t>(members[kind]);

@@ -10,7 +10,10 @@
 // ReadByWord(glyphs): glyphs of one line, StartsWord set. In each word of
 // two or more characters, when every other letter or digit of the word is
 // of one kind, I, l and 1 become that kind's (1, I or l) and O, o and 0
-// likewise (0, O, o); a word holding both letters and digits (a part
-// number) is left as read, and so is a bar or ring starting a word of
-// lower case (Ice, Oslo).
+// likewise (0, O, o); a word of capitals and lower case counts as lower
+// case. A digit read with confidence 50 or more stays a digit among
+// letters (NW1), and a letter so read among digits; a word holding both
+// letters and digits (a part number) is left as read. A bar starting a
+// word of lower case is l before a vowel and I before a consonant (lake,
+// It); a ring starting one keeps its reading (Oslo).
 void ReadByWord(std::vector<Glyph>& glyphs);
