@@ -8,8 +8,9 @@
 
 #include "core/Characters.h"
 #include "layout/Glyph.h"
+#include "layout/PageBudget.h"
 
-// LayOutPage(marks, score, set)
+// LayOutPage(marks, score, set, budget)
 // Lines (GroupLines), each line's levels from its marks' boxes
 // (EstimateLineLevels) and its marks scored whole against them, then per
 // line broken marks joined (JoinBrokenMarks); for every character, the
@@ -19,8 +20,13 @@
 // (MarkWordGaps) and, for every character, the bars and rings read by
 // their words (ReadByWord). Small marks near no line are specks. The
 // scores' median and spread, against which cuts are judged, are the page's
-// letter-sized marks'. A line left without a glyph is dropped.
-PageLayout LayOutPage(const InkMarks& marks, const LineMarkScorer& score, CharacterSet set = CharacterSet::Every);
+// letter-sized marks'. A line left without a glyph is dropped. Every score
+// is counted against budget (PageBudget.h): lines are scored in order,
+// each whole or not at all, and the lines past the budget are not read;
+// once it is spent no more joins or cuts are tried. CutBy and CutNote then
+// say what was left out.
+PageLayout LayOutPage(const InkMarks& marks, const LineMarkScorer& score, CharacterSet set = CharacterSet::Every,
+                      const PageBudget& budget = {});
 
 // LayoutText(layout, oneLine, rejects)
 // The characters (GlyphText), a space before each word but a line's
