@@ -12,6 +12,7 @@
 #include "layout/Cuts.h"
 #include "layout/Joins.h"
 #include "layout/Lines.h"
+#include "layout/Polarity.h"
 #include "layout/PageBudget.h"
 #include "layout/Words.h"
 
@@ -66,8 +67,13 @@ std::string LineCount(std::size_t count) { return std::to_string(count) + (count
 
 }  // namespace
 
-PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score, const PageBudget& budget) {
+PageLayout LayOutPage(const InkMarks& pageMarks, const MarkScorer& score, const PageBudget& budget) {
   PageLayout layout;
+  // Light text on a dark panel is read from the panel's white.
+  const std::vector<std::uint32_t> panels = FindPanels(pageMarks, MedianMarkHeight(pageMarks));
+  for (const std::uint32_t m : panels) layout.Inverted.push_back(pageMarks.Boxes[m]);
+  const InkMarks reversed = panels.empty() ? InkMarks{} : WithPanelsReversed(pageMarks, panels);
+  const InkMarks& marks = panels.empty() ? pageMarks : reversed;
   // Rules are found against every mark's median height, in which a few
   // rules count for nothing; the spacing is then measured without them.
   const PageRules rules = FindRules(marks, MedianMarkHeight(marks));
