@@ -348,14 +348,14 @@ TEST_F(Reader, VersionAndBadWorkerCounts) {
 // the other files are read and pictured as usual.
 TEST_F(Reader, UnwritablePictureFailsOnlyItsFile) {
   const fs::path pictures = scratch_ / "pictures";
-  fs::create_directories(pictures / "word.annotated.bmp");  // a folder where the picture should go
+  fs::create_directories(pictures / "word.annotated.png");  // a folder where the picture should go
   const Outcome run = Read({"--templates", Templates, "--annotate", pictures.string(), Source + "/samples/word.bmp",
                             Source + "/samples/paragraph.bmp"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, Source + "/samples/word.bmp: cannot write " + (pictures / "word.annotated.bmp").string() +
+  EXPECT_EQ(run.err, Source + "/samples/word.bmp: cannot write " + (pictures / "word.annotated.png").string() +
                          ": Is a directory\n");
   EXPECT_EQ(run.out, Slurp(Source + "/samples/word.txt") + Slurp(Source + "/samples/paragraph.txt"));
-  EXPECT_TRUE(fs::is_regular_file(pictures / "paragraph.annotated.bmp"));
+  EXPECT_TRUE(fs::is_regular_file(pictures / "paragraph.annotated.png"));
 }
 
 // Inputs a script can pass that are not a readable page, each before a good
