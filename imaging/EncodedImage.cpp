@@ -17,7 +17,6 @@
 #include "imaging/PngPage.h"
 #include "imaging/TiffPages.h"
 #include "imaging/WebPFrame.h"
-#include "platform/BmpDecoder.h"
 #include "platform/Exception.h"
 
 void PixRelease::operator()(Pix* pix) const noexcept { pixDestroy(&pix); }
@@ -120,12 +119,6 @@ PixHandle DecodeWithHeader(const std::vector<std::uint8_t>& bytes, ImageFormat f
 }
 
 }  // namespace
-
-bool PageWithinLimit(int width, int height, bool fit) {
-  if (!fit) return width <= MaxPageSide && height <= MaxPageSide;
-  return width <= MaxDecodedSide && height <= MaxDecodedSide &&
-         static_cast<std::int64_t>(width) * height <= MaxDecodedPixels;
-}
 
 void QuietImagingLibrary() { setMsgSeverity(L_SEVERITY_NONE); }
 

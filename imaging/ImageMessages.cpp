@@ -1,6 +1,6 @@
 #include "imaging/ImageMessages.h"
 
-#include "imaging/EncodedImage.h"
+#include "imaging/PageLimits.h"
 
 std::string InvalidImageMessage(ImageFormat format) {
   return std::string("not a readable ") + ImageFormatName(format) + " image";
