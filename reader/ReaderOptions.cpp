@@ -94,9 +94,10 @@ const OptionRow OptionRows[] = {
      "levels), text (a word's; the page row's is the page's name)",
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Tsv); }},
     {"annotate", 0, "DIR",
-     "also write DIR/NAME.annotated.bmp per page read (NAME: the\n"
+     "also write DIR/NAME.annotated.png per page read (NAME: the\n"
      "file's name without extension, \"stdin\" for -): the page\n"
-     "with each mark's box and the letter read for it, green\n"
+     "with each mark's box and the letter read for it, above\n"
+     "the box or below where it would cover other text, green\n"
      "for confidence 50 and up, orange from 20, red below",
      [](ReaderOptions& o, const char* v) {
        o.AnnotateDirectory = v;
