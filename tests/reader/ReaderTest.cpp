@@ -124,8 +124,8 @@ TEST_F(Reader, FailedFileIsReportedAndTheNextOneRead) {
     const Outcome run = Read({"--templates", Templates, "no-such-page.bmp", tooWide, Source + "/samples/word.bmp"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "no-such-page.bmp: Cannot open file no-such-page.bmp: No such file or directory\n" + tooWide +
-                           ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000; --fit scales pages of up to 64 "
-                               "million pixels down to 2000 x 2000\n");
+                           ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000, and too narrow for --fit: "
+                               "scaled down it would be less than a pixel across\n");
     EXPECT_EQ(run.out, Text(Source + "/samples/word"));
   }
 }
@@ -348,8 +348,8 @@ TEST_F(Reader, WorkerCountDoesNotChangeTheOutput) {
       const Outcome alone = Read(args);
       EXPECT_EQ(alone.status, 1);
       EXPECT_EQ(alone.err, "no-such-page.bmp: Cannot open file no-such-page.bmp: No such file or directory\n" + tooWide +
-                               ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000; --fit scales pages of up to 64 "
-                               "million pixels down to 2000 x 2000\n");
+                               ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000, and too narrow for --fit: "
+                               "scaled down it would be less than a pixel across\n");
       if (format.empty()) {
         EXPECT_EQ(alone.out, Text(samples + "word") + Text(samples + "paragraph") +
                                  Text(samples + "full-page") + Text(samples + "word"));
