@@ -58,6 +58,7 @@ struct PageLayout {
   std::vector<MarkJoin> Joins;
   std::vector<PageBox> Specks;  // marks dropped
   std::vector<PageRule> Rules;  // rules, underlines and grids: not letters
+  std::vector<PageBox> Inverted;  // dark panels whose light text was read
   int Orientation = 0;          // degrees clockwise the page was turned before the read: 0, 90, 180, 270
   double SkewDegrees = 0.0;     // the small turn found and undone (0 when none was)
   // The page stage's budget: what it spent (in ScoringCost's marks) and, when

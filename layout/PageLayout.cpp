@@ -14,6 +14,7 @@
 #include "layout/Joins.h"
 #include "layout/LineLevels.h"
 #include "layout/Lines.h"
+#include "layout/Polarity.h"
 #include "layout/PageBudget.h"
 #include "layout/WordContext.h"
 #include "layout/Words.h"
@@ -85,8 +86,14 @@ std::string LineCount(std::size_t count) { return std::to_string(count) + (count
 
 }  // namespace
 
-PageLayout LayOutPage(const InkMarks& marks, const LineMarkScorer& score, CharacterSet set, const PageBudget& budget) {
+PageLayout LayOutPage(const InkMarks& pageMarks, const LineMarkScorer& score, CharacterSet set,
+                      const PageBudget& budget) {
   PageLayout layout;
+  // Light text on a dark panel is read from the panel's white.
+  const std::vector<std::uint32_t> panels = FindPanels(pageMarks, MedianMarkHeight(pageMarks));
+  for (const std::uint32_t m : panels) layout.Inverted.push_back(pageMarks.Boxes[m]);
+  const InkMarks reversed = panels.empty() ? InkMarks{} : WithPanelsReversed(pageMarks, panels);
+  const InkMarks& marks = panels.empty() ? pageMarks : reversed;
   // Rules are found against every mark's median height, in which a few
   // rules count for nothing; the spacing is then measured without them.
   const PageRules rules = FindRules(marks, MedianMarkHeight(marks));

@@ -7,7 +7,7 @@
 #include "core/Characters.h"
 #include "imaging/PageOptions.h"
 
-enum class OutputFormat { Text, Json, Hocr };
+enum class OutputFormat { Text, Json, Hocr, Tsv };
 
 // Exact: the 26 templates, as the window reads. Refined: the model of each
 // letter's upright shape (the default).
