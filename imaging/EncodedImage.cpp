@@ -14,6 +14,7 @@
 
 #include "imaging/ImageHeaders.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PbmPage.h"
 #include "imaging/PngPage.h"
 #include "imaging/TiffPages.h"
 #include "imaging/WebPFrame.h"
@@ -149,6 +150,11 @@ PixHandle EncodedImage::DecodePage(int index, bool fit, bool greyIsEnough) const
       PixHandle page = DecodePngPage(bytes_.data(), bytes_.size(), fit);
       if (page) return page;
       return DecodeWithHeader(bytes_, format_, fit);  // interlaced
+    }
+    case ImageFormat::Pnm: {
+      PixHandle page = DecodePbmPage(bytes_.data(), bytes_.size(), fit);
+      if (page) return page;
+      return DecodeWithHeader(bytes_, format_, fit);  // greymaps and pixmaps
     }
     default: return DecodeWithHeader(bytes_, format_, fit);
   }

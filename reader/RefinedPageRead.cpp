@@ -19,7 +19,7 @@ InkMarks LabelPage(std::shared_ptr<Pix> ink) {
 
 }  // namespace
 
-RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<Pix> ink) {
+RefinedPageRead ReadLoadedPageRefined(const LineMarkScorer& score, std::shared_ptr<Pix> ink, CharacterSet set) {
   RefinedPageRead read;
   const bool turnable = ink != nullptr;
   InkMarks marks = LabelPage(ink);
@@ -28,7 +28,9 @@ RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<P
   read.Height = marks.Height;
   // A page lying on its side or upside down is read turned upright, its
   // boxes then put back where they lie.
-  const int quarters = turnable ? FindQuarterTurns(marks, score) : 0;
+  // Scored each way without a line: each mark as a capital on its own.
+  const MarkScorer alone = [&score](const MarkPixels& pixels) { return score(pixels, LineLevels{}); };
+  const int quarters = turnable ? FindQuarterTurns(marks, alone) : 0;
   if (quarters != 0) {
     PixHandle upright(pixRotateOrth(ink.get(), quarters));
     if (!upright) throw Exception("out of memory");
@@ -38,7 +40,7 @@ RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<P
   }
   ink.reset();  // the page goes before the page stage
   read.MarkCount = marks.MarkCount();
-  read.Layout = LayOutPage(marks, score);
+  read.Layout = LayOutPage(marks, score, set);
   if (quarters != 0) UnturnLayout(read.Layout, quarters, read.Width, read.Height);
   return read;
 }
@@ -91,5 +93,6 @@ RefinedPageRead InOriginalPixels(RefinedPageRead read, const PageGeometry& geome
   for (PageBox& speck : layout.Specks) map(speck);
   for (TextBlock& block : layout.Blocks) map(block.Box);
   for (PageRule& rule : layout.Rules) map(rule.Box);
+  for (PageBox& panel : layout.Inverted) map(panel);
   return read;
 }

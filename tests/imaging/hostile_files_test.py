@@ -158,7 +158,7 @@ def gif_screen(width, height):
 def hostile_table(reader, templates, samples, scratch):
     word = os.path.join(samples, "word.bmp")
     width, height, rows = bilevel(word)
-    over = "over the reader's limit of 10000 x 10000; --fit scales pages of up to 64 million pixels down to 2000 x 2000"
+    over = "over the reader's limit of 10000 x 10000, and more than --fit scales down (64 million pixels, 32768 a side)"
     cases = [
         # name, bytes, status, message (None: read, giving the word's text)
         ("document.pdf", b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", 1, "not an image file (PDF)"),

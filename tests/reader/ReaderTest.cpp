@@ -124,8 +124,8 @@ TEST_F(Reader, FailedFileIsReportedAndTheNextOneRead) {
     const Outcome run = Read({"--templates", Templates, "no-such-page.bmp", tooWide, Source + "/samples/word.bmp"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "no-such-page.bmp: Cannot open file no-such-page.bmp: No such file or directory\n" + tooWide +
-                           ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000; --fit scales pages of up to 64 "
-                               "million pixels down to 2000 x 2000\n");
+                           ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000, and too narrow for --fit: "
+                               "scaled down it would be less than a pixel across\n");
     EXPECT_EQ(run.out, Text(Source + "/samples/word"));
   }
 }
@@ -348,8 +348,8 @@ TEST_F(Reader, WorkerCountDoesNotChangeTheOutput) {
       const Outcome alone = Read(args);
       EXPECT_EQ(alone.status, 1);
       EXPECT_EQ(alone.err, "no-such-page.bmp: Cannot open file no-such-page.bmp: No such file or directory\n" + tooWide +
-                               ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000; --fit scales pages of up to 64 "
-                               "million pixels down to 2000 x 2000\n");
+                               ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000, and too narrow for --fit: "
+                               "scaled down it would be less than a pixel across\n");
       if (format.empty()) {
         EXPECT_EQ(alone.out, Text(samples + "word") + Text(samples + "paragraph") +
                                  Text(samples + "full-page") + Text(samples + "word"));
@@ -389,15 +389,15 @@ TEST_F(Reader, UnwritablePictureFailsOnlyItsFile) {
     SCOPED_TRACE(reading);
     reading_ = reading;
     const fs::path pictures = scratch_ / "pictures";
-    fs::create_directories(pictures / "word.annotated.bmp");  // a folder where the picture should go
-    fs::remove(pictures / "paragraph.annotated.bmp");  // written again by this reading
+    fs::create_directories(pictures / "word.annotated.png");  // a folder where the picture should go
+    fs::remove(pictures / "paragraph.annotated.png");  // written again by this reading
     const Outcome run = Read({"--templates", Templates, "--annotate", pictures.string(), Source + "/samples/word.bmp",
                               Source + "/samples/paragraph.bmp"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, Source + "/samples/word.bmp: cannot write " + (pictures / "word.annotated.bmp").string() +
+    EXPECT_EQ(run.err, Source + "/samples/word.bmp: cannot write " + (pictures / "word.annotated.png").string() +
                            ": Is a directory\n");
     EXPECT_EQ(run.out, Text(Source + "/samples/word") + Text(Source + "/samples/paragraph"));
-    EXPECT_TRUE(fs::is_regular_file(pictures / "paragraph.annotated.bmp"));
+    EXPECT_TRUE(fs::is_regular_file(pictures / "paragraph.annotated.png"));
   }
 }
 
