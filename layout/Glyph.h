@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "recognition/refined/MarkScore.h"
+#include "core/MarkScore.h"
 #include "segmentation/InkRuns.h"
 
 // Columns X0 .. X1 of one mark; a whole mark spans its box.

@@ -5,12 +5,9 @@
 #include <vector>
 
 #include "imaging/PageOptions.h"
+#include "reading/ReadPage.h"
 
 enum class OutputFormat { Text, Json, Hocr };
-
-// Exact: the 26 templates, as the window reads. Refined: the model of each
-// letter's upright shape (the default).
-enum class ReadingKind { Exact, Refined };
 
 struct ReaderOptions {
   std::string TemplateDirectory;  // --templates; empty: the look-up order decides

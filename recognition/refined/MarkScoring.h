@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "recognition/refined/LetterModel.h"
-#include "recognition/refined/MarkScore.h"
+#include "core/MarkScore.h"
 
 // Letters whose Gaussians are scored: on held-out drawings the best five
 // of the shared reader hold the right letter as often as all 26 do.

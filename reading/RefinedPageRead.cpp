@@ -1,30 +1,4 @@
-#include "reader/RefinedPageRead.h"
-
-#include <utility>
-
-#include "core/Workspace.h"
-#include "imaging/PixConversion.h"
-
-namespace {
-
-InkMarks LabelPage(std::shared_ptr<Pix> ink) {
-  if (ink) return LabelInkRuns(InkBitsOf(ink.get()));
-  if (!Workspace.WorkImage || Workspace.WorkImage->Empty()) return InkMarks{};
-  return LabelInkRuns(*Workspace.WorkImage);
-}
-
-}  // namespace
-
-RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<Pix> ink) {
-  RefinedPageRead read;
-  const InkMarks marks = LabelPage(std::move(ink));  // the page goes before the page stage
-  if (marks.Width == 0 || marks.Height == 0) return read;
-  read.Width = marks.Width;
-  read.Height = marks.Height;
-  read.MarkCount = marks.MarkCount();
-  read.Layout = LayOutPage(marks, score);
-  return read;
-}
+#include "reading/RefinedPageRead.h"
 
 ComponentBox ToComponentBox(const PageBox& box) { return ComponentBox{box.MinX, box.MinY, box.MaxX, box.MaxY, 0}; }
 
