@@ -126,7 +126,9 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
     return FailedOutcome(options, name, ReaderMessage(error.what()));
   }
   FileOutcome outcome;
-  const std::string report = PageReportText(read.Prepared);
+  std::string report = PageReportText(read.Prepared);
+  const int turned = read.Layout.Layout.Orientation;
+  if (turned != 0) report += (report.empty() ? "" : "; ") + std::string("read turned ") + std::to_string(turned) + " degrees";
   if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
   try {
     if (options.Reading == ReadingKind::Refined) {

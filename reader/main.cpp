@@ -190,14 +190,16 @@ int RunReader(int argc, char** argv) {
       return ExitSomeFailed;
     }
   }
+  bool listFailed = false;
   if (!options.FilesFrom.empty()) {
     std::string error;
-    if (!ReadFileList(options.FilesFrom, options.NulSeparated, options.Files, error)) {
-      std::fprintf(stderr, "zerdali-read: %s\n", error.c_str());
-      return ExitSomeFailed;
-    }
+    listFailed = !ReadFileList(options.FilesFrom, options.NulSeparated, options.Files, error);
+    if (listFailed) std::fprintf(stderr, "zerdali-read: %s\n", error.c_str());
   }
-  return ReadFiles(options);
+  // The FILEs given are read however the list fared.
+  if (listFailed && options.Files.empty()) return ExitSomeFailed;
+  const int status = ReadFiles(options);
+  return listFailed ? ExitSomeFailed : status;
 }
 
 int main(int argc, char** argv) {

@@ -4,12 +4,16 @@
 // (recognition/refined/), and the result put in the file's pixels.
 #include "reading/ReadPage.h"
 
+#include <leptonica/allheaders.h>
+
 #include <memory>
 #include <stdexcept>
 #include <utility>
 
 #include "imaging/PixConversion.h"
+#include "layout/Orientation.h"
 #include "layout/PageLayout.h"
+#include "platform/Exception.h"
 #include "reading/LoadedPageRead.h"
 #include "recognition/refined/MarkScoring.h"
 #include "segmentation/InkRuns.h"
@@ -32,15 +36,29 @@ InkMarks LabelPage(std::shared_ptr<Pix> ink) {
   return LabelInkRuns(*Workspace.WorkImage);
 }
 
-// Label, then the page stage scoring through the model.
+// Label, turn a page lying on its side or upside down upright, then the
+// page stage, every mark it weighs scored through the model.
 RefinedPageRead LayOut(std::shared_ptr<Pix> ink, const LetterModel& model) {
+  const MarkScorer score = ModelScorer(model);
   RefinedPageRead read;
-  const InkMarks marks = LabelPage(std::move(ink));  // the ink page's memory goes before the page stage
+  const bool turnable = ink != nullptr;
+  InkMarks marks = LabelPage(ink);
   if (marks.Width == 0 || marks.Height == 0) return read;
   read.Width = marks.Width;
   read.Height = marks.Height;
+  // The page is read upright, its boxes then put back where they lie.
+  const int quarters = turnable ? FindQuarterTurns(marks, score) : 0;
+  if (quarters != 0) {
+    PixHandle upright(pixRotateOrth(ink.get(), quarters));
+    if (!upright) throw Exception("out of memory");
+    ink.reset();
+    marks = InkMarks{};
+    marks = LabelInkRuns(InkBitsOf(upright.get()));
+  }
+  ink.reset();  // the ink page's memory goes before the page stage
   read.MarkCount = marks.MarkCount();
-  read.Layout = LayOutPage(marks, ModelScorer(model));
+  read.Layout = LayOutPage(marks, score);
+  if (quarters != 0) UnturnLayout(read.Layout, quarters, read.Width, read.Height);
   return read;
 }
 
@@ -53,6 +71,7 @@ PageRead ReadPrepared(PreparedPage prepared, const PageRequest& request) {
   }
   if (request.Model == nullptr) throw std::logic_error("the default reading needs its model");
   RefinedPageRead read = LayOut(std::move(prepared.Ink), *request.Model);
+  read.Layout.SkewDegrees = prepared.Geometry.TurnedDegrees;
   page.Layout = InOriginalPixels(read, prepared.Geometry);
   if (request.KeepPage) page.AsRead = std::move(read);
   page.Prepared = std::move(prepared);

@@ -6,6 +6,7 @@ PageReading RefinedPageReading(const RefinedPageRead& read, bool rejects) {
   PageReading page;
   page.Width = read.Width;
   page.Height = read.Height;
+  page.TextAngle = read.Layout.Orientation + read.Layout.SkewDegrees;
   for (std::size_t l = 0; l < read.Layout.Lines.size(); ++l) {
     for (const Glyph& glyph : read.Layout.Lines[l].Glyphs) {
       ComponentReading letter{};
@@ -16,6 +17,7 @@ PageReading RefinedPageReading(const RefinedPageRead& read, bool rejects) {
       letter.Confidence = letter.Letter == RejectedCharacter ? 0.0 : glyph.Score.Confidence;
       letter.Line = static_cast<int>(l);
       letter.StartsWord = glyph.StartsWord;
+      letter.Block = static_cast<int>(read.Layout.Lines[l].Block);
       page.Components.push_back(letter);
     }
   }
@@ -44,5 +46,7 @@ RefinedPageRead InOriginalPixels(RefinedPageRead read, const PageGeometry& geome
     for (PageBox& mark : join.Marks) map(mark);
   }
   for (PageBox& speck : layout.Specks) map(speck);
+  for (TextBlock& block : layout.Blocks) map(block.Box);
+  for (PageRule& rule : layout.Rules) map(rule.Box);
   return read;
 }
