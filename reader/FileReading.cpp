@@ -17,6 +17,7 @@
 #include "reader/PageReport.h"
 #include "reader/ReaderModel.h"
 #include "reader/RefinedJson.h"
+#include "reader/Tsv.h"
 #include "reading/PageReading.h"
 #include "reading/ReadPage.h"
 #include "reading/ReaderMessages.h"
@@ -30,6 +31,7 @@ const char* OutputSuffix(OutputFormat format) {
   switch (format) {
     case OutputFormat::Json: return ".json";
     case OutputFormat::Hocr: return ".hocr";
+    case OutputFormat::Tsv: return ".tsv";
     case OutputFormat::Text: break;
   }
   return ".txt";
@@ -66,6 +68,7 @@ PageRequest RequestOf(const ReaderOptions& options) {
   request.Reading = options.Reading;
   request.Page = options.Page;
   if (options.Reading == ReadingKind::Refined) request.Model = &ReaderModel();
+  request.Characters = options.Characters;
   // The picture draws WorkImage; without one the page need not stay there.
   request.KeepPage = !options.AnnotateDirectory.empty();
   return request;
@@ -89,6 +92,9 @@ void WriteDefaultReading(const ReaderOptions& options, std::size_t index, int pa
       outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
                              RefinedPageReading(layout, options.Rejects), pageCount > 1 ? page + 1 : 0, report);
       break;
+    case OutputFormat::Tsv:
+      outcome.Out = TsvPage(name, static_cast<std::size_t>(page) + 1, RefinedPageReading(layout, options.Rejects));
+      break;
   }
   if (!options.AnnotateDirectory.empty()) {
     WriteAnnotation(options.AnnotateDirectory, name, RefinedPageReading(read.AsRead, options.Rejects));
@@ -99,7 +105,8 @@ void WriteDefaultReading(const ReaderOptions& options, std::size_t index, int pa
 void WriteExactReading(const ReaderOptions& options, std::size_t index, int page, int pageCount,
                        const std::string& name, const std::string& report, const PageRead& read,
                        FileOutcome& outcome) {
-  const bool needsPage = options.Format == OutputFormat::Hocr || !options.AnnotateDirectory.empty();
+  const bool needsPage = options.Format == OutputFormat::Hocr || options.Format == OutputFormat::Tsv ||
+                         !options.AnnotateDirectory.empty();
   const PageReading letters = needsPage ? CollectPageReading(read.Features) : PageReading{};
   switch (options.Format) {
     case OutputFormat::Text: outcome.Out = Workspace.ResultText + "\n"; break;
@@ -108,6 +115,9 @@ void WriteExactReading(const ReaderOptions& options, std::size_t index, int page
       // In a file of its own, the file's pages are the document's pages.
       outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
                              InOriginalPixels(letters, read.Prepared.Geometry), pageCount > 1 ? page + 1 : 0, report);
+      break;
+    case OutputFormat::Tsv:
+      outcome.Out = TsvPage(name, static_cast<std::size_t>(page) + 1, InOriginalPixels(letters, read.Prepared.Geometry));
       break;
   }
   // The picture shows the page the read saw, black and white and straight.
@@ -152,7 +162,8 @@ void WriteOwnFile(const ReaderOptions& options, const std::string& file, FileOut
                                ? HocrDocumentStart(ZERDALI_VERSION, NumberHocrPages(outcome.Out, 0),
                                                    options.Reading == ReadingKind::Refined) +
                                      outcome.Out + HocrDocumentEnd()
-                               : outcome.Out;
+                           : options.Format == OutputFormat::Tsv ? TsvHeader() + outcome.Out
+                                                                 : outcome.Out;
   outcome.Out.clear();
   try {
     WriteWholeFile(PageFileName(options.OutputDirectory, file, OutputSuffix(options.Format)), text);

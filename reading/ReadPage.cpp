@@ -38,16 +38,18 @@ InkMarks LabelPage(std::shared_ptr<Pix> ink) {
 
 // Label, turn a page lying on its side or upside down upright, then the
 // page stage, every mark it weighs scored through the model.
-RefinedPageRead LayOut(std::shared_ptr<Pix> ink, const LetterModel& model) {
-  const MarkScorer score = ModelScorer(model);
+RefinedPageRead LayOut(std::shared_ptr<Pix> ink, const LetterModel& model, CharacterSet set) {
+  const LineMarkScorer score = ModelScorer(model, set);
   RefinedPageRead read;
   const bool turnable = ink != nullptr;
   InkMarks marks = LabelPage(ink);
   if (marks.Width == 0 || marks.Height == 0) return read;
   read.Width = marks.Width;
   read.Height = marks.Height;
-  // The page is read upright, its boxes then put back where they lie.
-  const int quarters = turnable ? FindQuarterTurns(marks, score) : 0;
+  // The page is read upright, its boxes then put back where they lie;
+  // scored each way without a line: each mark as a capital on its own.
+  const MarkScorer alone = [&score](const MarkPixels& pixels) { return score(pixels, LineLevels{}); };
+  const int quarters = turnable ? FindQuarterTurns(marks, alone) : 0;
   if (quarters != 0) {
     PixHandle upright(pixRotateOrth(ink.get(), quarters));
     if (!upright) throw Exception("out of memory");
@@ -57,7 +59,7 @@ RefinedPageRead LayOut(std::shared_ptr<Pix> ink, const LetterModel& model) {
   }
   ink.reset();  // the ink page's memory goes before the page stage
   read.MarkCount = marks.MarkCount();
-  read.Layout = LayOutPage(marks, score);
+  read.Layout = LayOutPage(marks, score, set);
   if (quarters != 0) UnturnLayout(read.Layout, quarters, read.Width, read.Height);
   return read;
 }
@@ -70,7 +72,7 @@ PageRead ReadPrepared(PreparedPage prepared, const PageRequest& request) {
     return page;
   }
   if (request.Model == nullptr) throw std::logic_error("the default reading needs its model");
-  RefinedPageRead read = LayOut(std::move(prepared.Ink), *request.Model);
+  RefinedPageRead read = LayOut(std::move(prepared.Ink), *request.Model, request.Characters);
   read.Layout.SkewDegrees = prepared.Geometry.TurnedDegrees;
   page.Layout = InOriginalPixels(read, prepared.Geometry);
   if (request.KeepPage) page.AsRead = std::move(read);
@@ -80,8 +82,8 @@ PageRead ReadPrepared(PreparedPage prepared, const PageRequest& request) {
 
 }  // namespace
 
-MarkScorer ModelScorer(const LetterModel& model) {
-  return [&model](const MarkPixels& pixels) { return ScoreMark(model, pixels); };
+LineMarkScorer ModelScorer(const LetterModel& model, CharacterSet set) {
+  return [&model, set](const MarkPixels& pixels, const LineLevels& line) { return ScoreMark(model, pixels, line, set); };
 }
 
 PageRead ReadPage(const PageFile& file, int index, const PageRequest& request) {

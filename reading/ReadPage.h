@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/Characters.h"
 #include "core/MarkScore.h"
 #include "core/Workspace.h"
 #include "imaging/PageLoad.h"
@@ -21,6 +22,7 @@ struct PageRequest {
   ReadingKind Reading = ReadingKind::Refined;
   PageOptions Page;                    // how the page is prepared; InkPage is the room's
   const LetterModel* Model = nullptr;  // the default reading's scores; must outlive the read
+  CharacterSet Characters = CharacterSet::Every;  // what the default reading may read
   bool KeepPage = false;               // the prepared page stays in WorkImage (a picture draws it)
 };
 
@@ -53,5 +55,6 @@ PageRead ReadPage(const PageFile& file, int index, const PageRequest& request);
 // default reading had the ink page instead (request.KeepPage false).
 PageRead ReadWorkImage(const PageRequest& request);
 
-// ModelScorer(model): ScoreMark with model, which must outlive the scorer.
-MarkScorer ModelScorer(const LetterModel& model);
+// ModelScorer(model, set): ScoreMark with model, which must outlive the
+// scorer, choosing among set; a mark scored with its line's levels.
+LineMarkScorer ModelScorer(const LetterModel& model, CharacterSet set = CharacterSet::Every);

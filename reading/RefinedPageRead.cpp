@@ -48,5 +48,6 @@ RefinedPageRead InOriginalPixels(RefinedPageRead read, const PageGeometry& geome
   for (PageBox& speck : layout.Specks) map(speck);
   for (TextBlock& block : layout.Blocks) map(block.Box);
   for (PageRule& rule : layout.Rules) map(rule.Box);
+  for (PageBox& panel : layout.Inverted) map(panel);
   return read;
 }
