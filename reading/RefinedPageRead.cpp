@@ -1,30 +1,4 @@
-#include "reader/RefinedPageRead.h"
-
-#include <utility>
-
-#include "core/Workspace.h"
-#include "imaging/PixConversion.h"
-
-namespace {
-
-InkMarks LabelPage(std::shared_ptr<Pix> ink) {
-  if (ink) return LabelInkRuns(InkBitsOf(ink.get()));
-  if (!Workspace.WorkImage || Workspace.WorkImage->Empty()) return InkMarks{};
-  return LabelInkRuns(*Workspace.WorkImage);
-}
-
-}  // namespace
-
-RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<Pix> ink) {
-  RefinedPageRead read;
-  const InkMarks marks = LabelPage(std::move(ink));  // the page goes before the page stage
-  if (marks.Width == 0 || marks.Height == 0) return read;
-  read.Width = marks.Width;
-  read.Height = marks.Height;
-  read.MarkCount = marks.MarkCount();
-  read.Layout = LayOutPage(marks, score);
-  return read;
-}
+#include "reading/RefinedPageRead.h"
 
 ComponentBox ToComponentBox(const PageBox& box) { return ComponentBox{box.MinX, box.MinY, box.MaxX, box.MaxY, 0}; }
 
@@ -32,6 +6,7 @@ PageReading RefinedPageReading(const RefinedPageRead& read, bool rejects) {
   PageReading page;
   page.Width = read.Width;
   page.Height = read.Height;
+  page.TextAngle = read.Layout.Orientation + read.Layout.SkewDegrees;
   for (std::size_t l = 0; l < read.Layout.Lines.size(); ++l) {
     for (const Glyph& glyph : read.Layout.Lines[l].Glyphs) {
       ComponentReading letter{};
@@ -42,6 +17,7 @@ PageReading RefinedPageReading(const RefinedPageRead& read, bool rejects) {
       letter.Confidence = letter.Letter == RejectedCharacter ? 0.0 : glyph.Score.Confidence;
       letter.Line = static_cast<int>(l);
       letter.StartsWord = glyph.StartsWord;
+      letter.Block = static_cast<int>(read.Layout.Lines[l].Block);
       page.Components.push_back(letter);
     }
   }
@@ -70,5 +46,8 @@ RefinedPageRead InOriginalPixels(RefinedPageRead read, const PageGeometry& geome
     for (PageBox& mark : join.Marks) map(mark);
   }
   for (PageBox& speck : layout.Specks) map(speck);
+  for (TextBlock& block : layout.Blocks) map(block.Box);
+  for (PageRule& rule : layout.Rules) map(rule.Box);
+  for (PageBox& panel : layout.Inverted) map(panel);
   return read;
 }
