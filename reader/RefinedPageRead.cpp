@@ -17,26 +17,32 @@ InkMarks LabelPage(std::shared_ptr<Pix> ink) {
   return LabelInkRuns(*Workspace.WorkImage);
 }
 
+// The marks' ink as a 1-bit page, turned clockwise by quarters.
+PixHandle TurnedMarks(const InkMarks& marks, int quarters) {
+  PixHandle page(pixCreate(marks.Width, marks.Height, 1));
+  if (!page) throw Exception("out of memory");
+  for (const InkRun& run : marks.Runs) pixRasterop(page.get(), run.X0, run.Y, run.X1 - run.X0 + 1, 1, PIX_SET, nullptr, 0, 0);
+  PixHandle turned(pixRotateOrth(page.get(), quarters));
+  if (!turned) throw Exception("out of memory");
+  return turned;
+}
+
 }  // namespace
 
 RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<Pix> ink) {
   RefinedPageRead read;
-  const bool turnable = ink != nullptr;
-  InkMarks marks = LabelPage(ink);
+  InkMarks marks = LabelPage(std::move(ink));  // the page goes before the page stage
   if (marks.Width == 0 || marks.Height == 0) return read;
   read.Width = marks.Width;
   read.Height = marks.Height;
   // A page lying on its side or upside down is read turned upright, its
   // boxes then put back where they lie.
-  const int quarters = turnable ? FindQuarterTurns(marks, score) : 0;
+  const int quarters = FindQuarterTurns(marks, score);
   if (quarters != 0) {
-    PixHandle upright(pixRotateOrth(ink.get(), quarters));
-    if (!upright) throw Exception("out of memory");
-    ink.reset();
+    const PixHandle upright = TurnedMarks(marks, quarters);
     marks = InkMarks{};
     marks = LabelInkRuns(InkBitsOf(upright.get()));
   }
-  ink.reset();  // the page goes before the page stage
   read.MarkCount = marks.MarkCount();
   read.Layout = LayOutPage(marks, score);
   if (quarters != 0) UnturnLayout(read.Layout, quarters, read.Width, read.Height);
