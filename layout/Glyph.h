@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "layout/PageBudget.h"
@@ -68,12 +69,16 @@ struct PageLayout {
   std::string CutNote;
 };
 
-// What the text shows for a glyph the classifier rejects (no capital
-// letter), as the refined classifier's own reading does.
+// What the text shows for a glyph the classifier rejects (no character),
+// as the refined classifier's own reading does.
 inline constexpr char RejectedCharacter = '~';
 
-// GlyphCharacter(glyph, rejects): 'A' + its letter, or RejectedCharacter
+// GlyphText(glyph, rejects): its class's text (UTF-8), or RejectedCharacter
 // for a rejected glyph when rejects is true.
+std::string_view GlyphText(const Glyph& glyph, bool rejects);
+
+// GlyphCharacter(glyph, rejects): the first byte of GlyphText: the whole
+// character while every class is ASCII, as the table holds today.
 char GlyphCharacter(const Glyph& glyph, bool rejects);
 
 // WholeMark(marks, m): the glyph of mark m alone, unscored.

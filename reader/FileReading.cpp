@@ -74,7 +74,8 @@ FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, 
   pageOptions.InkPage = options.AnnotateDirectory.empty();
   try {
     prepared = pages.Load(page, pageOptions);
-    read = ReadLoadedPageRefined(ModelScorer(ReaderModel()), std::move(prepared.Ink));
+    read = ReadLoadedPageRefined(ModelScorer(ReaderModel(), options.Characters), std::move(prepared.Ink),
+                                 options.Characters);
     read.Layout.SkewDegrees = prepared.Geometry.TurnedDegrees;
   } catch (const std::exception& error) {
     return FailedOutcome(options, name, ReaderMessage(error.what()));

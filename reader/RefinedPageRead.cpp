@@ -29,7 +29,7 @@ PixHandle TurnedMarks(const InkMarks& marks, int quarters) {
 
 }  // namespace
 
-RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<Pix> ink) {
+RefinedPageRead ReadLoadedPageRefined(const LineMarkScorer& score, std::shared_ptr<Pix> ink, CharacterSet set) {
   RefinedPageRead read;
   InkMarks marks = LabelPage(std::move(ink));  // the page goes before the page stage
   if (marks.Width == 0 || marks.Height == 0) return read;
@@ -37,14 +37,16 @@ RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<P
   read.Height = marks.Height;
   // A page lying on its side or upside down is read turned upright, its
   // boxes then put back where they lie.
-  const int quarters = FindQuarterTurns(marks, score);
+  // Scored each way without a line: each mark as a capital on its own.
+  const MarkScorer alone = [&score](const MarkPixels& pixels) { return score(pixels, LineLevels{}); };
+  const int quarters = FindQuarterTurns(marks, alone);
   if (quarters != 0) {
     const PixHandle upright = TurnedMarks(marks, quarters);
     marks = InkMarks{};
     marks = LabelInkRuns(InkBitsOf(upright.get()));
   }
   read.MarkCount = marks.MarkCount();
-  read.Layout = LayOutPage(marks, score);
+  read.Layout = LayOutPage(marks, score, set);
   if (quarters != 0) UnturnLayout(read.Layout, quarters, read.Width, read.Height);
   return read;
 }
