@@ -14,6 +14,7 @@
 
 #include "imaging/ImageHeaders.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PdfPages.h"
 #include "imaging/PngPage.h"
 #include "imaging/TiffPages.h"
 #include "imaging/WebPFrame.h"
@@ -128,15 +129,22 @@ EncodedImage::~EncodedImage() = default;
 EncodedImage::EncodedImage(EncodedImage&&) noexcept = default;
 
 int EncodedImage::PageCount(int limit) const {
+  if (format_ == ImageFormat::Pdf) {
+    if (!pdf_) pdf_ = std::make_unique<PdfPages>(bytes_.data(), bytes_.size());
+    return pdf_->PageCount(limit);
+  }
   if (format_ != ImageFormat::Tiff) return 1;
   const SilencedStandardError quiet;
   if (!tiff_) tiff_ = std::make_unique<TiffPages>(bytes_.data(), bytes_.size());
   return tiff_->PageCount(limit);
 }
 
-PixHandle EncodedImage::DecodePage(int index, bool fit, bool greyIsEnough) const {
+PixHandle EncodedImage::DecodePage(int index, bool fit, bool greyIsEnough, int pdfDpi) const {
   const SilencedStandardError quiet;
   switch (format_) {
+    case ImageFormat::Pdf:
+      if (!pdf_) pdf_ = std::make_unique<PdfPages>(bytes_.data(), bytes_.size());
+      return pdf_->DecodePage(index, fit, pdfDpi);
     case ImageFormat::Tiff:
       if (!tiff_) tiff_ = std::make_unique<TiffPages>(bytes_.data(), bytes_.size());
       return tiff_->DecodePage(index, fit);

@@ -190,7 +190,7 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
   if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception("the file's pages were all read");
   if (encoded_) {
     const bool greyIsEnough = options.BlackAndWhite.Mode != BinarizeMode::None;
-    PixHandle page = encoded_->DecodePage(index, options.Fit, greyIsEnough);
+    PixHandle page = encoded_->DecodePage(index, options.Fit, greyIsEnough, options.PdfDpi);
     // The file is done with once its last page is decoded: the read's own
     // memory need not sit beside it.
     if (index + 1 >= std::min(encoded_->PageCount(options.MaxPages), options.MaxPages)) encoded_.reset();

@@ -142,6 +142,10 @@ const OptionRow OptionRows[] = {
      "10000); a file with more fails with one line after its\n"
      "first N pages",
      [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--max-pages", v); }},
+    {"pdf-dpi", 0, "N",
+     "draw each page of a PDF at N dots per inch (36..1200,\n"
+     "default 300) before it is read",
+     [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--pdf-dpi", v); }},
     {"jobs", 'j', "N",
      "read in N worker processes (default: one per core, at\n"
      "most 256); the output is the same as with -j 1",
@@ -197,9 +201,9 @@ const char* const HelpHead =
     "per page); a mark that is no capital letter is ~. --reading exact reads as\n"
     "the window does, one line per page: on a black-and-white page of at most\n"
     "2000 x 2000 pixels exactly the text of the window's read button.\n"
-    "BMP, PNG, TIFF (every page, FILE[N] from 1), JPEG, PNM, GIF, WebP and JPEG\n"
-    "2000 are told by their content; a page that is not pure black and white is\n"
-    "made so first (--binarize).\n"
+    "BMP, PNG, TIFF and PDF (every page, FILE[N] from 1), JPEG, PNM, GIF, WebP\n"
+    "and JPEG 2000 are told by their content; a page that is not pure black and\n"
+    "white is made so first (--binarize).\n"
     "\n";
 
 const char* const HelpTail =

@@ -1,0 +1,56 @@
+// The pages of a PDF file in memory, through poppler: the document is opened
+// once, its pages counted from the page tree before any is drawn, and each
+// page drawn straight into the 8-bit grey page the read takes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "imaging/PixHandle.h"
+
+namespace poppler {
+class document;
+}
+
+// DefaultPdfDpi: the resolution a PDF page is drawn at unless told otherwise.
+inline constexpr int DefaultPdfDpi = 300;
+// The resolutions --pdf-dpi accepts.
+inline constexpr int MinPdfDpi = 36;
+inline constexpr int MaxPdfDpi = 1200;
+
+// The reader's words for a PDF it cannot take.
+inline constexpr const char* PdfTruncatedMessage = "truncated pdf file (no end of file marker)";
+inline constexpr const char* PdfDamagedMessage = "damaged pdf file";
+inline constexpr const char* PdfLockedMessage = "pdf file protected by a password, which the reader does not read";
+
+class PdfPages {
+ public:
+  // PdfPages(data, size)
+  // The bytes stay the caller's and must outlive this. Refuses, before any
+  // page is drawn: a file whose last 1024 bytes hold no "%%EOF" (cut short:
+  // PdfTruncatedMessage), one poppler cannot open or could open only by
+  // complaining (PdfDamagedMessage, with poppler's first complaint: its
+  // cross-reference table broken, say), one that needs a password
+  // (PdfLockedMessage).
+  PdfPages(const std::uint8_t* data, std::size_t size);
+  ~PdfPages();
+  PdfPages(const PdfPages&) = delete;
+  PdfPages& operator=(const PdfPages&) = delete;
+
+  // PageCount(limit): the pages the page tree holds, at most limit + 1.
+  int PageCount(int limit) const;
+
+  // DecodePage(index, fit, dpi)
+  // Page index (from 0) drawn at dpi as 8-bit grey, its resolution set to
+  // dpi. The drawn size, from the page's crop box and turn, is held to
+  // PageWithinLimit(fit) before anything is drawn (PageOverLimitMessage);
+  // a page poppler complains about while drawing it fails with
+  // PdfDamagedMessage and the complaint.
+  PixHandle DecodePage(int index, bool fit, int dpi) const;
+
+ private:
+  std::unique_ptr<poppler::document> document_;
+};
+
