@@ -28,6 +28,7 @@ class EncodedImage {
   EncodedImage(EncodedImage&&) noexcept;
 
   ImageFormat Format() const noexcept { return format_; }
+  const std::vector<std::uint8_t>& Bytes() const noexcept { return bytes_; }
 
   // PageCount(limit)
   // The pages of a multi-page TIFF or a PDF, at most limit + 1 (more are

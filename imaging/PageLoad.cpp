@@ -19,6 +19,7 @@
 #include "platform/PlatformMessages.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PixConversion.h"
 #include "imaging/UnreadFormats.h"
 
 namespace {
@@ -92,6 +93,16 @@ void RefuseBmpOverLimit(const std::uint8_t* head, std::size_t size, bool fit) {
   if (width > INT32_MAX || height > INT32_MAX || !PageWithinLimit(shown(width), shown(height), fit)) {
     throw Exception(PageOverLimitMessage(shown(width), shown(height), fit));
   }
+}
+
+// A JPEG's own bytes where a PDF takes them as they are; else the page as
+// decoded, in its smallest lossless form.
+PdfPicture PictureOf(const EncodedImage& file, Pix* decoded) {
+  if (file.Format() == ImageFormat::Jpeg) {
+    PdfPicture picture = PdfPictureOfJpeg(file.Bytes(), decoded);
+    if (!picture.Filter.empty()) return picture;
+  }
+  return PdfPictureOf(decoded);
 }
 
 std::string CannotOpen(const std::string& file, int error) {
@@ -191,10 +202,14 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
   if (encoded_) {
     const bool greyIsEnough = options.BlackAndWhite.Mode != BinarizeMode::None;
     PixHandle page = encoded_->DecodePage(index, options.Fit, greyIsEnough, options.PdfDpi);
+    std::shared_ptr<const PdfPicture> picture;
+    if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PictureOf(*encoded_, page.get()));
     // The file is done with once its last page is decoded: the read's own
     // memory need not sit beside it.
     if (index + 1 >= std::min(encoded_->PageCount(options.MaxPages), options.MaxPages)) encoded_.reset();
-    return PreparePage(std::move(page), options);
+    PreparedPage prepared = PreparePage(std::move(page), options);
+    prepared.Picture = std::move(picture);
+    return prepared;
   }
   if (!Workspace.WorkImage) Workspace.WorkImage = std::make_unique<TBitmap>();
   if (bmp_) {
@@ -203,7 +218,11 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
   } else {
     *Workspace.WorkImage = *sharedBmp_;
   }
-  return PrepareBmpPage(options);
+  std::shared_ptr<const PdfPicture> picture;
+  if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PdfPictureOf(BitmapToGrey(*Workspace.WorkImage).get()));
+  PreparedPage prepared = PrepareBmpPage(options);
+  prepared.Picture = std::move(picture);
+  return prepared;
 }
 
 std::string ReaderMessage(const std::string& message) {

@@ -19,6 +19,9 @@ struct PageOptions {
   // Not an option: the refined reading without a picture asks for the page
   // as PreparedPage::Ink rather than in WorkImage's 4 bytes a pixel.
   bool InkPage = false;
+  // Not an option either: --pdf asks for the page's picture as decoded
+  // (PreparedPage::Picture).
+  bool KeepPicture = false;
 };
 
 // ApplyPageOption(options, word, value)

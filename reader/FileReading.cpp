@@ -19,6 +19,7 @@
 #include "reader/RefinedJson.h"
 #include "reader/RefinedPageRead.h"
 #include "reader/RefinedScorer.h"
+#include "reader/SearchablePdf.h"
 #include "recognition/refined/RefinedClassifier.h"
 #include "reader/PageReport.h"
 #include "reader/Json.h"
@@ -58,6 +59,7 @@ std::string PageName(const std::string& file, int page, int pages) {
 void Append(FileOutcome& outcome, const FileOutcome& page) {
   outcome.Out += page.Out;
   outcome.Err += page.Err;
+  outcome.Pdf += page.Pdf;
   outcome.Failed = outcome.Failed || page.Failed;
 }
 
@@ -70,6 +72,7 @@ FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, 
   // The picture draws WorkImage; without one the page need not be there.
   PageOptions pageOptions = options.Page;
   pageOptions.InkPage = options.AnnotateDirectory.empty();
+  pageOptions.KeepPicture = !options.PdfOutput.empty();
   try {
     prepared = pages.Load(page, pageOptions);
     read = ReadLoadedPageRefined(ModelScorer(ReaderModel()), std::move(prepared.Ink));
@@ -92,6 +95,7 @@ FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, 
         break;
     }
     if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, name, RefinedPageReading(read, options.Rejects));
+    if (prepared.Picture) outcome.Pdf = PdfPagePart(*prepared.Picture, PdfWordsOf(RefinedPageReading(original, options.Rejects)));
   } catch (const std::exception& error) {
     outcome.Err += name + ": " + ReaderMessage(error.what()) + "\n";
     outcome.Failed = true;
@@ -106,8 +110,10 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
   std::vector<HuFeatures> features;
   FileOutcome outcome;
   PreparedPage prepared;
+  PageOptions pageOptions = options.Page;
+  pageOptions.KeepPicture = !options.PdfOutput.empty();
   try {
-    prepared = pages.Load(page, options.Page);
+    prepared = pages.Load(page, pageOptions);
     features = ReadLoadedPage();
   } catch (const std::exception& error) {
     // Exception carries the program's own message; anything else (out of
@@ -117,7 +123,7 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
   const std::string report = PageReportText(prepared);
   if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
   try {
-    const bool needsPage = options.Format == OutputFormat::Hocr || !options.AnnotateDirectory.empty();
+    const bool needsPage = options.Format == OutputFormat::Hocr || !options.AnnotateDirectory.empty() || prepared.Picture;
     const PageReading read = needsPage ? CollectPageReading(features) : PageReading{};
     switch (options.Format) {
       case OutputFormat::Text: outcome.Out = Workspace.ResultText + "\n"; break;
@@ -130,6 +136,7 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
     }
     // The picture shows the page the read saw, black and white and straight.
     if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, name, read);
+    if (prepared.Picture) outcome.Pdf = PdfPagePart(*prepared.Picture, PdfWordsOf(InOriginalPixels(read, prepared.Geometry)));
   } catch (const std::exception& error) {
     outcome.Err += name + ": " + ReaderMessage(error.what()) + "\n";
     outcome.Failed = true;
@@ -156,6 +163,19 @@ void WriteOwnFile(const ReaderOptions& options, const std::string& file, FileOut
   }
 }
 
+// --pdf FOLDER: the file's pages read, as one searchable PDF of its own.
+void WriteOwnPdf(const ReaderOptions& options, const std::string& file, FileOutcome& outcome) {
+  try {
+    SearchablePdf document(PageFileName(options.PdfOutput, file, ".pdf"));
+    document.AddParts(outcome.Pdf);
+    document.Finish();
+  } catch (const std::exception& error) {
+    outcome.Err += file + ": " + error.what() + "\n";
+    outcome.Failed = true;
+  }
+  outcome.Pdf.clear();
+}
+
 }  // namespace
 
 FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file,
@@ -173,9 +193,11 @@ FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const s
   const bool overCap = pageCount > maxPages;
   if (overCap) pageCount = maxPages;
   const bool printEach = printPage != nullptr && options.OutputDirectory.empty();
+  const bool ownPdf = !options.PdfOutput.empty() && !PdfToOneFile(options);
   for (int page = 0; page < pageCount; ++page) {
-    const FileOutcome read = ReadOnePage(options, index, *pages, page, pageCount, file);
+    FileOutcome read = ReadOnePage(options, index, *pages, page, pageCount, file);
     if (printEach) {
+      if (ownPdf) outcome.Pdf += std::exchange(read.Pdf, {});  // the file's own document, written below
       (*printPage)(read);
       outcome.Failed = outcome.Failed || read.Failed;
     } else {
@@ -188,5 +210,6 @@ FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const s
                                       std::to_string(maxPages) + " were read (--max-pages N reads more)"));
   }
   if (!options.OutputDirectory.empty()) WriteOwnFile(options, file, outcome);
+  if (ownPdf) WriteOwnPdf(options, file, outcome);
   return outcome;
 }

@@ -94,6 +94,16 @@ const OptionRow OptionRows[] = {
        o.AnnotateDirectory = v;
        return o.AnnotateDirectory.empty() ? std::string("--annotate needs a folder") : std::string();
      }},
+    {"pdf", 0, "PATH",
+     "also write a searchable PDF: each page read as its picture\n"
+     "(1-bit as CCITT G4, grey and colour as Flate, a JPEG as it\n"
+     "is) with its words as invisible Helvetica text over their\n"
+     "boxes; PATH ending in .pdf: one document of every page read,\n"
+     "in order; else a folder of PATH/NAME.pdf, one per file",
+     [](ReaderOptions& o, const char* v) {
+       o.PdfOutput = v;
+       return o.PdfOutput.empty() ? std::string("--pdf needs a file or a folder") : std::string();
+     }},
     {"output-dir", 0, "DIR",
      "write each page's text, JSON or hOCR (a document per page)\n"
      "to DIR/NAME.txt, .json or .hocr instead of standard output",
@@ -251,6 +261,14 @@ std::string Refusal(const std::string& written) {
 }
 
 }  // namespace
+
+bool PdfToOneFile(const ReaderOptions& options) {
+  const std::string& path = options.PdfOutput;
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return end == ".pdf";
+}
 
 bool ParseReaderOptions(int argc, char** argv, ReaderOptions& options) {
   std::string shortOptions = ":";  // ':' first: a missing value is told apart from an unknown option

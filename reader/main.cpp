@@ -28,6 +28,7 @@
 #include "reader/HocrSpool.h"
 #include "reader/ReaderModel.h"
 #include "reader/ReaderOptions.h"
+#include "reader/SearchablePdf.h"
 #include "recognition/refined/ModelFile.h"
 #include "reader/TemplateFolder.h"
 #include "reader/TerminalProgress.h"
@@ -74,9 +75,14 @@ int DefaultJobs() {
 }
 
 int ReadFiles(const ReaderOptions& options) {
-  for (const std::string* folder : {&options.AnnotateDirectory, &options.OutputDirectory}) {
+  const bool onePdf = PdfToOneFile(options);
+  const std::string pdfFolder = onePdf ? std::string() : options.PdfOutput;
+  for (const std::string* folder : {&options.AnnotateDirectory, &options.OutputDirectory, &pdfFolder}) {
     if (!folder->empty() && !CreateFolder(*folder)) return ExitSomeFailed;
   }
+  std::optional<SearchablePdf> pdf;  // --pdf FILE.pdf: every page read, in order
+  bool pdfFailed = false;
+  if (onePdf) pdf.emplace(options.PdfOutput);
   const bool hocr = options.Format == OutputFormat::Hocr && options.OutputDirectory.empty();
   std::optional<HocrSpool> hocrPages;  // the document's head, written last, counts them
   if (hocr) hocrPages.emplace();
@@ -87,7 +93,7 @@ int ReadFiles(const ReaderOptions& options) {
   if (stdinUses > 0) ReadStandardInputOnce(options.Page.Fit, stdinUses);
   TerminalProgress progress(options.Files.size());
   const auto& files = options.Files;
-  const bool pageFiles = !options.OutputDirectory.empty() || !options.AnnotateDirectory.empty();
+  const bool pageFiles = !options.OutputDirectory.empty() || !options.AnnotateDirectory.empty() || !pdfFolder.empty();
   const std::vector<long> clashes = pageFiles ? EarlierSameName(files) : std::vector<long>(files.size(), -1);
   const int jobs = options.Jobs > 0 ? options.Jobs : DefaultJobs();
   // Read here rather than in workers: a multi-page file's pages are
@@ -108,6 +114,16 @@ int ReadFiles(const ReaderOptions& options) {
       status = ExitSomeFailed;
     }
     if (outcome.Failed) status = ExitSomeFailed;
+    if (pdf && !pdfFailed && !outcome.Pdf.empty()) {
+      try {
+        pdf->AddParts(outcome.Pdf);
+      } catch (const std::exception& error) {  // said once; the rest is read all the same
+        pdfFailed = true;
+        progress.Clear();
+        std::fprintf(stderr, "zerdali-read: %s\n", error.what());
+        status = ExitSomeFailed;
+      }
+    }
   };
   const PagePrinter printPage = [&](const FileOutcome& page) {
     emit(page);
@@ -128,6 +144,14 @@ int ReadFiles(const ReaderOptions& options) {
         progress.Update(i + 1);
       });
   progress.Clear();
+  if (pdf && !pdfFailed) {
+    try {
+      pdf->Finish();
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "zerdali-read: %s\n", error.what());
+      status = ExitSomeFailed;
+    }
+  }
   if (hocr) {
     Print(HocrDocumentStart(ZERDALI_VERSION, hocrPages->Pages(), options.Reading == ReadingKind::Refined), stdout);
     hocrPages->Replay([](std::string_view chunk) { Print(std::string(chunk), stdout); });
