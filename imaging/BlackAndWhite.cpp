@@ -67,11 +67,11 @@ PixHandle Sauvola(Pix* grey) {
 
 // More ink than background: the page is light on dark (or not a page of
 // text at all); reading it would give noise.
-void RefuseDarkPage(Pix* binary) {
+bool IsDarkPage(Pix* binary) {
   l_int32 ink = 0;
   pixCountPixels(binary, &ink, nullptr);
   const auto area = static_cast<std::int64_t>(pixGetWidth(binary)) * pixGetHeight(binary);
-  if (2 * static_cast<std::int64_t>(ink) > area) throw Exception(TextLightOnDark);
+  return 2 * static_cast<std::int64_t>(ink) > area;
 }
 
 }  // namespace
@@ -126,7 +126,8 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
     result.Report.Method = "none";
     return result;
   }
-  if (choice.Mode == BinarizeMode::Auto && !choice.Invert && !knownImpure && IsPureBlackAndWhite(page)) {
+  if (choice.Mode == BinarizeMode::Auto && !choice.Invert && !knownImpure && IsPureBlackAndWhite(page) &&
+      (choice.RefuseDark || !IsDarkPage(Checked(pixConvertTo1(page, 128)).get()))) {
     result.Report.Method = "as-is";
     return result;
   }
@@ -162,7 +163,15 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
     case BinarizeMode::None: break;
   }
   result.Binary = Rebinarize(grey.get(), result.Report);
-  RefuseDarkPage(result.Binary.get());
+  if (IsDarkPage(result.Binary.get())) {
+    if (choice.Invert || choice.RefuseDark) throw Exception(TextLightOnDark);
+    // Ink over most of the page is the ground: read it the other way round.
+    BlackAndWhiteChoice inverted = choice;
+    inverted.Invert = true;
+    result = MakeBlackAndWhite(page, inverted, true);
+    result.Report.Inverted = true;
+    return result;
+  }
   result.Grey = std::move(grey);
   return result;
 }

@@ -43,16 +43,20 @@ std::int32_t Overlap(std::int32_t a0, std::int32_t a1, std::int32_t b0, std::int
 }  // namespace
 
 LineGrouping GroupLines(const InkMarks& marks) {
+  std::vector<std::uint32_t> all(marks.MarkCount());
+  std::iota(all.begin(), all.end(), 0u);
+  return GroupLines(marks, std::move(all));
+}
+
+LineGrouping GroupLines(const InkMarks& marks, std::vector<std::uint32_t> byTop) {
   LineGrouping grouping;
-  const std::size_t count = marks.MarkCount();
+  const std::size_t count = byTop.size();
   if (count == 0) return grouping;
   std::vector<std::int32_t> heights(count);
-  for (std::size_t m = 0; m < count; ++m) heights[m] = marks.Boxes[m].Height();
+  for (std::size_t i = 0; i < count; ++i) heights[i] = marks.Boxes[byTop[i]].Height();
   const std::int32_t medianHeight = Median(heights);
   grouping.LetterHeight = medianHeight;
 
-  std::vector<std::uint32_t> byTop(count);
-  std::iota(byTop.begin(), byTop.end(), 0u);
   std::sort(byTop.begin(), byTop.end(), [&](std::uint32_t a, std::uint32_t b) {
     const PageBox& x = marks.Boxes[a];
     const PageBox& y = marks.Boxes[b];

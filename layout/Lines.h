@@ -27,3 +27,7 @@ struct LineGrouping {
 // by half its height, holds their middle; the rest are strays. Lines are
 // ordered by their core's top and their marks by left edge.
 LineGrouping GroupLines(const InkMarks& marks);
+
+// GroupLines(marks, part): the same over the marks of part alone (a block),
+// their median height its own.
+LineGrouping GroupLines(const InkMarks& marks, std::vector<std::uint32_t> part);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "layout/Glyph.h"
+#include "layout/PageBudget.h"
 
 // LayOutPage(marks, score)
 // Lines (GroupLines), each line's marks scored whole, then per line broken
@@ -14,8 +15,11 @@
 // marks cut (CutTouchingMarks) and word gaps marked (MarkWordGaps). Small
 // marks near no line are specks. The scores' median and spread, against
 // which cuts are judged, are the page's letter-sized marks'. A line left
-// without a glyph is dropped.
-PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score);
+// without a glyph is dropped. Every score is counted against budget
+// (PageBudget.h): lines are scored in order, each whole or not at all, and
+// the lines past the budget are not read; once it is spent no more joins or
+// cuts are tried. CutBy and CutNote then say what was left out.
+PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score, const PageBudget& budget = {});
 
 // LayoutText(layout, oneLine, rejects)
 // The letters (GlyphCharacter), a space before each word but a line's

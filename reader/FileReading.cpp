@@ -76,10 +76,14 @@ FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, 
   try {
     prepared = pages.Load(page, pageOptions);
     read = ReadLoadedPageRefined(ModelScorer(ReaderModel()), std::move(prepared.Ink));
+    read.Layout.SkewDegrees = prepared.Geometry.TurnedDegrees;
   } catch (const std::exception& error) {
     return FailedOutcome(options, name, ReaderMessage(error.what()));
   }
-  const std::string report = PageReportText(prepared);
+  std::string report = PageReportText(prepared);
+  if (read.Layout.Orientation != 0) {
+    report += (report.empty() ? "" : "; ") + std::string("read turned ") + std::to_string(read.Layout.Orientation) + " degrees";
+  }
   if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
   try {
     const RefinedPageRead original = InOriginalPixels(read, prepared.Geometry);

@@ -137,6 +137,8 @@ const OptionRow OptionRows[] = {
      [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--binarize", v); }},
     {"invert", 0, nullptr, "the pages have light ink on a dark background",
      [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--invert", v); }},
+    {"no-invert", 0, nullptr, "refuse a page of light ink on a dark ground rather than read it inverted",
+     [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--no-invert", v); }},
     {"deskew", 0, "MODE",
      "auto (default): turn a page that went through the\n"
      "black-and-white step straight when it is turned by more\n"

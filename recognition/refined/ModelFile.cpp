@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "recognition/refined/Crc32.h"
+#include "recognition/refined/ModelBounds.h"
 #include "recognition/refined/ModelFactors.h"
 
 namespace {
@@ -209,11 +210,13 @@ LetterModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::string
     RequireFinite(mean, name);
   }
   if (reader.Left() != 0) Damaged(name, "bytes after the last factor");
+  CheckModelBounds(model, name);
   DeriveShortlist(model);
   return model;
 }
 
 LetterModel LoadModelFile(const std::string& path) {
+  CheckModelPath(path);
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) throw ModelFileError("Cannot open model file " + path);
   // One read of the size the file has now: nothing is allocated beyond it.
