@@ -73,12 +73,12 @@ bool HasEndMarker(const std::uint8_t* data, std::size_t size) {
   return tail.find("%%EOF") != std::string_view::npos;
 }
 
-// The drawn side in pixels of a side of `points`, as poppler rounds it; -1
-// for a side no page has (not a number, not positive, past INT_MAX).
+// The drawn side in pixels of a side of `points`, as poppler rounds it, at
+// most INT_MAX; -1 for a side no page has (not a number, under a pixel).
 long long DrawnSide(double points, int dpi) {
   const double pixels = points * dpi / 72.0;
-  if (!std::isfinite(pixels) || pixels < 0.5 || pixels > INT_MAX) return -1;
-  return std::llround(pixels);
+  if (std::isnan(pixels) || pixels < 0.5) return -1;
+  return pixels >= INT_MAX ? INT_MAX : std::llround(pixels);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ PixHandle PdfPages::DecodePage(int index, bool fit, int dpi) const {
   if (width < 0 || height < 0) throw Exception(PdfDamagedMessage + std::string(" (") + where + ": no page size)");
   const auto shown = [](long long side) { return static_cast<int>(std::min<long long>(side, INT_MAX)); };
   // Held to the limit with a pixel to spare a side for poppler's rounding.
-  if (!PageWithinLimit(shown(width + 1), shown(height + 1), fit)) {
+  if (!PageWithinLimit(shown(width + 1LL), shown(height + 1LL), fit)) {
     throw Exception(PageOverLimitMessage(shown(width), shown(height), fit));
   }
   poppler::page_renderer renderer;

@@ -16,7 +16,7 @@ struct PdfPicture {
   double Dpi = 0;  // pixels an inch, the same both ways
   int Bits = 8;    // per component: 1 or 8
   bool Colour = false;     // DeviceRGB, else DeviceGray
-  std::string Filter;      // "CCITTFaxDecode", "FlateDecode" or "DCTDecode"
+  std::string Filter;      // "CCITTFaxDecode", "FlateDecode", "DCTDecode"; empty: raw rows
   std::string DecodeParms; // a PDF dictionary, or empty
   std::string Data;        // the stream's bytes, as Filter encodes them
 };

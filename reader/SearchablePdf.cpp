@@ -49,7 +49,7 @@ std::string PdfPagePart(const PdfPicture& picture, const std::vector<PdfWord>& w
   const std::string image = "<< /Type /XObject /Subtype /Image /Width " + std::to_string(picture.Width) + " /Height " +
                             std::to_string(picture.Height) + " /ColorSpace " +
                             (picture.Colour ? "/DeviceRGB" : "/DeviceGray") + " /BitsPerComponent " +
-                            std::to_string(picture.Bits) + " /Filter /" + picture.Filter +
+                            std::to_string(picture.Bits) + (picture.Filter.empty() ? "" : " /Filter /" + picture.Filter) +
                             (picture.DecodeParms.empty() ? "" : " /DecodeParms " + picture.DecodeParms) +
                             " /Length " + std::to_string(picture.Data.size()) + " >>";
   const std::string content = "q " + Number(width) + " 0 0 " + Number(height) + " 0 0 cm /Im0 Do Q\n" +
