@@ -200,7 +200,8 @@ def read(source, templates=None, page=1, reading="refined", model=None, reject=T
     options, the reader's page options by name, with its defaults:
     binarize="auto" ("none", "otsu", "sauvola" or a grey level 1..255);
     invert=False (light ink on a dark page); deskew="auto" ("off"; or
-    True/False); fit=False (scale a page over 2000 x 2000 down to fit).
+    True/False); fit=False (scale a page over 2000 x 2000 down to fit);
+    pdf_dpi=300 (the dots per inch a PDF page is drawn at, 36..1200).
     """
     if reading not in ("exact", "refined"):
         raise ValueError("zerdali.read: reading is exact or refined, not %r" % (reading,))
