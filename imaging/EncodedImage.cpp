@@ -139,6 +139,12 @@ int EncodedImage::PageCount(int limit) const {
   return tiff_->PageCount(limit);
 }
 
+std::optional<PdfPicture> EncodedImage::PdfPictureAsItIs(int index) const {
+  if (format_ != ImageFormat::Pdf) return std::nullopt;
+  if (!pdf_) pdf_ = std::make_unique<PdfPages>(bytes_.data(), bytes_.size());
+  return pdf_->PictureAsItIs(index);
+}
+
 PixHandle EncodedImage::DecodePage(int index, bool fit, bool greyIsEnough, int pdfDpi) const {
   const SilencedStandardError quiet;
   switch (format_) {

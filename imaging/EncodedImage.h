@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ class EncodedImage {
   // bounds (MaxDecodedSide, MaxDecodedPixels). Pages of a TIFF cost least
   // in order. Errors: ImageMessages.h.
   PixHandle DecodePage(int index, bool fit, bool greyIsEnough = false, int pdfDpi = DefaultPdfDpi) const;
+
+  // PdfPictureAsItIs(index): for a PDF, a scanned page's own image stream
+  // (PdfPages::PictureAsItIs); empty for every other format.
+  std::optional<PdfPicture> PdfPictureAsItIs(int index) const;
 
  private:
   std::vector<std::uint8_t> bytes_;

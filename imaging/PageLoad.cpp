@@ -3,6 +3,8 @@
 // waits on a file's size that a stream does not have.
 #include "imaging/PageLoad.h"
 
+#include <leptonica/allheaders.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,7 +99,12 @@ void RefuseBmpOverLimit(const std::uint8_t* head, std::size_t size, bool fit) {
 
 // A JPEG's own bytes where a PDF takes them as they are; else the page as
 // decoded, in its smallest lossless form.
-PdfPicture PictureOf(const EncodedImage& file, Pix* decoded) {
+PdfPicture PictureOf(const EncodedImage& file, int index, Pix* decoded) {
+  // A scanned PDF page's own stream, drawn at its own pixels for the read.
+  if (std::optional<PdfPicture> own = file.PdfPictureAsItIs(index);
+      own && own->Width == pixGetWidth(decoded) && own->Height == pixGetHeight(decoded)) {
+    return std::move(*own);
+  }
   if (file.Format() == ImageFormat::Jpeg) {
     PdfPicture picture = PdfPictureOfJpeg(file.Bytes(), decoded);
     if (!picture.Filter.empty()) return picture;
@@ -203,7 +210,7 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
     const bool greyIsEnough = options.BlackAndWhite.Mode != BinarizeMode::None;
     PixHandle page = encoded_->DecodePage(index, options.Fit, greyIsEnough, options.PdfDpi);
     std::shared_ptr<const PdfPicture> picture;
-    if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PictureOf(*encoded_, page.get()));
+    if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PictureOf(*encoded_, index, page.get()));
     // The file is done with once its last page is decoded: the read's own
     // memory need not sit beside it.
     if (index + 1 >= std::min(encoded_->PageCount(options.MaxPages), options.MaxPages)) encoded_.reset();

@@ -18,6 +18,7 @@
 
 #include "imaging/ImageMessages.h"
 #include "imaging/PageLimits.h"
+#include "imaging/PdfScanPages.h"
 #include "platform/Exception.h"
 
 namespace {
@@ -75,7 +76,7 @@ bool HasEndMarker(const std::uint8_t* data, std::size_t size) {
 
 // The drawn side in pixels of a side of `points`, as poppler rounds it, at
 // most INT_MAX; -1 for a side no page has (not a number, under a pixel).
-long long DrawnSide(double points, int dpi) {
+long long DrawnSide(double points, double dpi) {
   const double pixels = points * dpi / 72.0;
   if (std::isnan(pixels) || pixels < 0.5) return -1;
   return pixels >= INT_MAX ? INT_MAX : std::llround(pixels);
@@ -93,6 +94,7 @@ PdfPages::PdfPages(const std::uint8_t* data, std::size_t size) {
   if (!document_ || complaints.Any()) throw Exception(complaints.Any() ? complaints.Message() : PdfDamagedMessage);
   // The page tree is read now, so that a broken one is told before any page.
   if (document_->pages() < 0 || complaints.Any()) throw Exception(complaints.Message());
+  scans_ = std::make_unique<PdfScanPages>(data, size);
 }
 
 PdfPages::~PdfPages() = default;
@@ -104,14 +106,26 @@ int PdfPages::PageCount(int limit) const {
   return std::clamp(pages, 0, limit + 1);
 }
 
+std::optional<PdfPicture> PdfPages::PictureAsItIs(int index) const {
+  std::optional<PdfScanPage> scan = scans_->ScanPage(index);
+  if (!scan || !scan->Picture.AsItIs) return std::nullopt;
+  return std::move(scan->Picture);
+}
+
 PixHandle PdfPages::DecodePage(int index, bool fit, int dpi) const {
   const std::string where = "page " + std::to_string(index + 1);
+  double dpiX = dpi, dpiY = dpi;
+  if (const std::optional<PdfScanPage> scan = scans_->ScanPage(index);
+      scan && scan->DpiX >= MinPdfDpi && scan->DpiX <= MaxPdfDpi && scan->DpiY >= MinPdfDpi && scan->DpiY <= MaxPdfDpi) {
+    dpiX = scan->DpiX;
+    dpiY = scan->DpiY;
+  }
   const PopplerComplaints complaints;
   const std::unique_ptr<poppler::page> page(document_->create_page(index));
   if (!page || complaints.Any()) throw Exception(complaints.Any() ? complaints.Message(where) : PdfDamagedMessage);
   const poppler::rectf box = page->page_rect(poppler::crop_box);
   const bool sideways = page->orientation() == poppler::page::landscape || page->orientation() == poppler::page::seascape;
-  long long width = DrawnSide(box.width(), dpi), height = DrawnSide(box.height(), dpi);
+  long long width = DrawnSide(box.width(), sideways ? dpiY : dpiX), height = DrawnSide(box.height(), sideways ? dpiX : dpiY);
   if (sideways) std::swap(width, height);
   if (width < 0 || height < 0) throw Exception(PdfDamagedMessage + std::string(" (") + where + ": no page size)");
   const auto shown = [](long long side) { return static_cast<int>(std::min<long long>(side, INT_MAX)); };
@@ -123,7 +137,7 @@ PixHandle PdfPages::DecodePage(int index, bool fit, int dpi) const {
   renderer.set_image_format(poppler::image::format_gray8);
   renderer.set_render_hint(poppler::page_renderer::antialiasing);
   renderer.set_render_hint(poppler::page_renderer::text_antialiasing);
-  const poppler::image drawn = renderer.render_page(page.get(), dpi, dpi);
+  const poppler::image drawn = renderer.render_page(page.get(), dpiX, dpiY);
   if (complaints.Any()) throw Exception(complaints.Message(where));
   if (!drawn.is_valid() || drawn.format() != poppler::image::format_gray8 || drawn.width() <= 0 ||
       drawn.height() <= 0 || !PageWithinLimit(drawn.width(), drawn.height(), fit)) {
@@ -131,7 +145,7 @@ PixHandle PdfPages::DecodePage(int index, bool fit, int dpi) const {
   }
   PixHandle grey(pixCreate(drawn.width(), drawn.height(), 8));
   if (!grey) throw Exception(PdfDamagedMessage + std::string(" (") + where + ": no memory for the page)");
-  pixSetResolution(grey.get(), dpi, dpi);
+  pixSetResolution(grey.get(), static_cast<l_int32>(std::lround(dpiX)), static_cast<l_int32>(std::lround(dpiY)));
   const l_int32 wordsPerLine = pixGetWpl(grey.get());
   l_uint32* const rows = pixGetData(grey.get());
   for (int y = 0; y < drawn.height(); ++y) {

@@ -6,13 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "imaging/PdfPicture.h"
 #include "imaging/PixHandle.h"
 
 namespace poppler {
 class document;
 }
+class PdfScanPages;
 
 // DefaultPdfDpi: the resolution a PDF page is drawn at unless told otherwise.
 inline constexpr int DefaultPdfDpi = 300;
@@ -43,14 +46,21 @@ class PdfPages {
   int PageCount(int limit) const;
 
   // DecodePage(index, fit, dpi)
-  // Page index (from 0) drawn at dpi as 8-bit grey, its resolution set to
-  // dpi. The drawn size, from the page's crop box and turn, is held to
+  // Page index (from 0) drawn as 8-bit grey: a page that is one scanned
+  // picture (PdfScanPages) at the picture's own resolution when that lies
+  // within MinPdfDpi .. MaxPdfDpi, so at its own pixels; any other at dpi;
+  // its resolution set to what it was drawn at. The drawn size, from the page's crop box and turn, is held to
   // PageWithinLimit(fit) before anything is drawn (PageOverLimitMessage);
   // a page poppler complains about while drawing it fails with
   // PdfDamagedMessage and the complaint.
   PixHandle DecodePage(int index, bool fit, int dpi) const;
 
+  // PictureAsItIs(index): a scanned page's own image stream, when a
+  // searchable PDF can take it as it is (PdfScanPage::Picture); else empty.
+  std::optional<PdfPicture> PictureAsItIs(int index) const;
+
  private:
   std::unique_ptr<poppler::document> document_;
+  std::unique_ptr<PdfScanPages> scans_;
 };
 

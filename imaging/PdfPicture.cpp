@@ -136,6 +136,17 @@ PdfPicture PdfPictureOf(Pix* page) {
   return picture;
 }
 
+std::string Deflated(std::string_view bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::string out(size, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+                static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+    throw Exception(NoMemory);
+  }
+  out.resize(size);
+  return out;
+}
+
 PdfPicture PdfPictureOfJpeg(const std::vector<std::uint8_t>& bytes, Pix* decoded) {
   PdfPicture picture;
   l_int32 width = 0, height = 0, samples = 0, ycck = 0, cmyk = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Pix;
@@ -13,12 +14,14 @@ struct Pix;
 struct PdfPicture {
   int Width = 0;   // pixels
   int Height = 0;
-  double Dpi = 0;  // pixels an inch, the same both ways
+  double Dpi = 0;  // pixels an inch across
+  double DpiY = 0; // pixels an inch down; 0: Dpi
   int Bits = 8;    // per component: 1 or 8
   bool Colour = false;     // DeviceRGB, else DeviceGray
   std::string Filter;      // "CCITTFaxDecode", "FlateDecode", "DCTDecode"; empty: raw rows
   std::string DecodeParms; // a PDF dictionary, or empty
   std::string Data;        // the stream's bytes, as Filter encodes them
+  bool AsItIs = false;     // Data is a PDF page's own image stream
 };
 
 // UnknownResolutionDpi: what a page without a believable resolution is
@@ -32,6 +35,9 @@ inline constexpr double UnknownResolutionDpi = 300.0;
 // between 20 and 10000, else UnknownResolutionDpi. Throws Exception when
 // the imaging library fails (out of memory).
 PdfPicture PdfPictureOf(Pix* page);
+
+// Deflated(bytes): bytes through zlib, as a FlateDecode stream holds them.
+std::string Deflated(std::string_view bytes);
 
 // PdfPictureOfJpeg(bytes, decoded)
 // A grey or colour (YCbCr or RGB) JPEG file's own bytes, at decoded's

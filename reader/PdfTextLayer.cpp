@@ -127,18 +127,18 @@ std::string PdfLiteral(std::string_view bytes) {
   return literal + ")";
 }
 
-std::string TextLayer(const std::vector<PdfWord>& words, int pictureHeight, double pointsPerPixel) {
+std::string TextLayer(const std::vector<PdfWord>& words, int pictureHeight, double pointsAcross, double pointsDown) {
   std::string layer;
   for (const PdfWord& word : words) {
     const std::string text = WinAnsiText(word.Text);
     double advance = 0;  // thousandths of the size
     for (const char c : text) advance += HelveticaWidth(static_cast<unsigned char>(c));
-    const double width = (word.X1 - word.X0) * pointsPerPixel, height = (word.Y1 - word.Y0) * pointsPerPixel;
+    const double width = (word.X1 - word.X0) * pointsAcross, height = (word.Y1 - word.Y0) * pointsDown;
     if (text.empty() || advance <= 0 || width <= 0 || height <= 0) continue;
     const double size = height / CapHeight;
     const double stretch = 100.0 * width / (advance / 1000.0 * size);
-    layer += "/F1 " + Number(size) + " Tf " + Number(stretch) + " Tz 1 0 0 1 " + Number(word.X0 * pointsPerPixel) +
-             " " + Number((pictureHeight - word.Y1) * pointsPerPixel) + " Tm " +
+    layer += "/F1 " + Number(size) + " Tf " + Number(stretch) + " Tz 1 0 0 1 " + Number(word.X0 * pointsAcross) +
+             " " + Number((pictureHeight - word.Y1) * pointsDown) + " Tm " +
              PdfLiteral(word.EndsLine ? text : text + " ") + " Tj\n";
   }
   return layer.empty() ? layer : "BT\n3 Tr\n" + layer + "ET\n";

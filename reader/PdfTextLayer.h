@@ -38,13 +38,14 @@ int HelveticaWidth(unsigned char code);
 // backslash escaped and every byte outside printable ASCII written in octal.
 std::string PdfLiteral(std::string_view bytes);
 
-// TextLayer(words, pictureHeight, pointsPerPixel)
+// TextLayer(words, pictureHeight, pointsAcross, pointsDown)
 // The content stream's text object: every word in reading order, its
 // baseline on its box's bottom, its size from its box's height (a capital's
 // height, 0.718 of Helvetica's size), stretched (Tz) to its box's width,
 // and a space after each word that does not end a line, so extraction
 // keeps the word gaps. Empty for no words.
-std::string TextLayer(const std::vector<PdfWord>& words, int pictureHeight, double pointsPerPixel);
+// (pointsAcross, pointsDown: a pixel's width and height in points.)
+std::string TextLayer(const std::vector<PdfWord>& words, int pictureHeight, double pointsAcross, double pointsDown);
 
 // HelveticaWidths(): the font dictionary's /FirstChar 32 /LastChar 255
 // /Widths [...] entries, which fix what TextLayer measured by.

@@ -96,10 +96,11 @@ const OptionRow OptionRows[] = {
      }},
     {"pdf", 0, "PATH",
      "also write a searchable PDF: each page read as its picture\n"
-     "(1-bit as CCITT G4, grey and colour as Flate, a JPEG as it\n"
-     "is) with its words as invisible Helvetica text over their\n"
-     "boxes; PATH ending in .pdf: one document of every page read,\n"
-     "in order; else a folder of PATH/NAME.pdf, one per file",
+     "(1-bit as CCITT G4, grey and colour as Flate, a JPEG or a\n"
+     "scanned PDF page's picture as it is) with its words as\n"
+     "invisible Helvetica text over their boxes; PATH ending\n"
+     "in .pdf: one document of every page read, in order; else\n"
+     "a folder of PATH/NAME.pdf, one per file",
      [](ReaderOptions& o, const char* v) {
        o.PdfOutput = v;
        return o.PdfOutput.empty() ? std::string("--pdf needs a file or a folder") : std::string();
@@ -156,7 +157,8 @@ const OptionRow OptionRows[] = {
      [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--max-pages", v); }},
     {"pdf-dpi", 0, "N",
      "draw each page of a PDF at N dots per inch (36..1200,\n"
-     "default 300) before it is read",
+     "default 300) before it is read; a page that is one\n"
+     "scanned picture is drawn at the picture's own resolution",
      [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--pdf-dpi", v); }},
     {"jobs", 'j', "N",
      "read in N worker processes (default: one per core, at\n"

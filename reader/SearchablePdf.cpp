@@ -44,16 +44,16 @@ bool NextField(std::string_view& parts, std::string_view& field) {
 }  // namespace
 
 std::string PdfPagePart(const PdfPicture& picture, const std::vector<PdfWord>& words) {
-  const double pointsPerPixel = 72.0 / picture.Dpi;
-  const double width = picture.Width * pointsPerPixel, height = picture.Height * pointsPerPixel;
+  const double pointsAcross = 72.0 / picture.Dpi, pointsDown = 72.0 / (picture.DpiY > 0 ? picture.DpiY : picture.Dpi);
+  const double width = picture.Width * pointsAcross, height = picture.Height * pointsDown;
   const std::string image = "<< /Type /XObject /Subtype /Image /Width " + std::to_string(picture.Width) + " /Height " +
                             std::to_string(picture.Height) + " /ColorSpace " +
                             (picture.Colour ? "/DeviceRGB" : "/DeviceGray") + " /BitsPerComponent " +
                             std::to_string(picture.Bits) + (picture.Filter.empty() ? "" : " /Filter /" + picture.Filter) +
                             (picture.DecodeParms.empty() ? "" : " /DecodeParms " + picture.DecodeParms) +
                             " /Length " + std::to_string(picture.Data.size()) + " >>";
-  const std::string content = "q " + Number(width) + " 0 0 " + Number(height) + " 0 0 cm /Im0 Do Q\n" +
-                              TextLayer(words, picture.Height, pointsPerPixel);
+  const std::string content = Deflated("q " + Number(width) + " 0 0 " + Number(height) + " 0 0 cm /Im0 Do Q\n" +
+                                       TextLayer(words, picture.Height, pointsAcross, pointsDown));
   std::string part = PartMark;
   AppendField(part, "[0 0 " + Number(width) + " " + Number(height) + "]");
   AppendField(part, image);
@@ -105,7 +105,8 @@ void SearchablePdf::AddParts(std::string_view parts) {
     Write(data);
     Write("\nendstream\nendobj\n");
     const int contentObject = StartObject();
-    Write(std::to_string(contentObject) + " 0 obj\n<< /Length " + std::to_string(content.size()) + " >>\nstream\n");
+    Write(std::to_string(contentObject) + " 0 obj\n<< /Length " + std::to_string(content.size()) +
+          " /Filter /FlateDecode >>\nstream\n");
     Write(content);
     Write("\nendstream\nendobj\n");
     const int pageObject = StartObject();

@@ -3,14 +3,16 @@
 
 In: a scanned two-page PDF (img2pdf over two G4 TIFFs at 300 dpi) and a
 typeset one (groff through Ghostscript, its font embedded) read page by
-page, with FILE[N] names, at their own size and at --pdf-dpi; a protected,
+page, with FILE[N] names, the scan at its pictures' own size whatever
+--pdf-dpi says, the typeset one at --pdf-dpi; a protected,
 a cut and a damaged PDF each refused in one line naming it, the next file
 read all the same; --max-pages as for TIFF.
 
 Out: --pdf over those pages and pictures of other kinds: pdftotext gives
 each page's reading, its words where the reading's boxes put them
 (pdftotext -bbox); qpdf --check passes; the pictures are the files' own
-(pdfimages: G4 for a black-and-white page, the JPEG's own bytes, its
+(pdfimages: a scanned PDF page's G4 stream byte for byte, G4 for a
+black-and-white page, the JPEG's own bytes, its
 decoding of the G4 picture equal to the page's pixels); the words
 invisible (pdftoppm draws the page as it draws the bare picture); one
 document per file in a folder, and the same bytes from one worker or three.
@@ -86,9 +88,12 @@ def reading_in(reader, samples, data, scratch):
     status, out, err = run(reader, "--json", "--max-pages", "1", scanned)
     check(status == 1 and [p["file"] for p in json_pages(out) if "error" not in p] == [scanned]
           and "more than 1 pages" in err, f"--max-pages 1: {status} {out} {err}")
-    status, out, _ = run(reader, "--json", "--pdf-dpi", "150", scanned)
-    check(status == 0 and [(p["width"], p["height"]) for p in json_pages(out)] == [(400, 220), (200, 50)],
-          f"--pdf-dpi 150: {out}")
+    # A scanned page is drawn at its picture's resolution whatever --pdf-dpi
+    # says; a typeset page at --pdf-dpi.
+    status, out, _ = run(reader, "--json", "--pdf-dpi", "150", scanned, typeset)
+    check(status == 0 and [(p["width"], p["height"]) for p in json_pages(out)] == [(800, 440), (400, 100), (621, 875),
+                                                                                    (621, 875)],
+          f"--pdf-dpi 150: {[(p['file'], p['width'], p['height']) for p in json_pages(out)]}")
 
 
 def images_listed(pdf):
@@ -132,11 +137,17 @@ def writing_out(reader, samples, data, scratch):
         check(abs(box[0] - pixels[0] * points) < 0.1 and abs(box[2] - (pixels[2] + 1) * points) < 0.1 and
               box[1] < pixels[1] * points + 0.1 and (pixels[3] + 1) * points < box[3] < (pixels[3] + 1) * points + 4,
               f"{text}: found at {box}, read at {pixels}")
-    # The pictures are the files' own: G4 for the black-and-white pages, the
-    # JPEG's own bytes, lossless Flate for the grey ones.
+    # The pictures are the files' own: a scanned PDF page's G4 stream as it
+    # was, G4 for a black-and-white page, the JPEG's own bytes, lossless Flate
+    # for the grey ones (a typeset page as drawn).
     listed = images_listed(document)
-    check([row[3] for row in listed] == ["image", "image", "ccitt", "image", "jpeg", "image", "image"] and
-          listed[2] == (800, 440, 1, "ccitt"), f"pictures {listed}")
+    check(listed == [(800, 440, 1, "ccitt"), (400, 100, 1, "ccitt"), (800, 440, 1, "ccitt"), (800, 440, 8, "image"),
+                     (800, 440, 8, "jpeg"), (1242, 1750, 8, "image"), (1242, 1750, 8, "image")], f"pictures {listed}")
+    streams = {}
+    for name, pdf in (("in", files[0]), ("out", document)):
+        subprocess.run(["pdfimages", "-ccitt", "-f", "1", "-l", "2", pdf, os.path.join(scratch, name)], check=True)
+        streams[name] = [open(os.path.join(scratch, f"{name}-00{i}.ccitt"), "rb").read() for i in (0, 1)]
+    check(streams["in"] == streams["out"], "the scanned pages' G4 streams go into the document unchanged")
     with open(colour, "rb") as f:
         jpeg = f.read()
     with open(document, "rb") as f:
