@@ -87,6 +87,7 @@ long long DrawnSide(double points, double dpi) {
 PdfPages::PdfPages(const std::uint8_t* data, std::size_t size) {
   if (!HasEndMarker(data, size)) throw Exception(PdfTruncatedMessage);
   if (size > static_cast<std::size_t>(INT_MAX)) throw Exception(PdfDamagedMessage);
+  scans_ = std::make_unique<PdfScanPages>(data, size);  // the structure checked before poppler opens it
   const PopplerComplaints complaints;
   document_.reset(poppler::document::load_from_raw_data(reinterpret_cast<const char*>(data), static_cast<int>(size)));
   if (!document_ && complaints.Message().find("password") != std::string::npos) throw Exception(PdfLockedMessage);
@@ -94,7 +95,6 @@ PdfPages::PdfPages(const std::uint8_t* data, std::size_t size) {
   if (!document_ || complaints.Any()) throw Exception(complaints.Any() ? complaints.Message() : PdfDamagedMessage);
   // The page tree is read now, so that a broken one is told before any page.
   if (document_->pages() < 0 || complaints.Any()) throw Exception(complaints.Message());
-  scans_ = std::make_unique<PdfScanPages>(data, size);
 }
 
 PdfPages::~PdfPages() = default;

@@ -33,10 +33,11 @@ class PdfPages {
   // PdfPages(data, size)
   // The bytes stay the caller's and must outlive this. Refuses, before any
   // page is drawn: a file whose last 1024 bytes hold no "%%EOF" (cut short:
-  // PdfTruncatedMessage), one poppler cannot open or could open only by
-  // complaining (PdfDamagedMessage, with poppler's first complaint: its
-  // cross-reference table broken, say), one that needs a password
-  // (PdfLockedMessage).
+  // PdfTruncatedMessage), one whose cross-reference table, trailer or
+  // page tree qpdf finds broken (PdfScanPages: PdfDamagedMessage with
+  // qpdf's reason), one poppler cannot open or opens only complaining
+  // (PdfDamagedMessage with poppler's first complaint), one that needs a
+  // password (PdfLockedMessage).
   PdfPages(const std::uint8_t* data, std::size_t size);
   ~PdfPages();
   PdfPages(const PdfPages&) = delete;

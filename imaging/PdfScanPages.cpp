@@ -11,9 +11,14 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <qpdf/QPDFExc.hh>
+
 #include <cmath>
 #include <string>
 #include <vector>
+
+#include "imaging/PdfPages.h"
+#include "platform/Exception.h"
 
 namespace {
 
@@ -122,23 +127,41 @@ PdfPicture PictureAsItIs(QPDFObjectHandle image, int width, int height, double d
   return picture;
 }
 
+// qpdf's reason as one short line.
+std::string Trimmed(const std::string& reason) {
+  std::string line;
+  for (const char c : reason) {
+    if (line.size() >= 200) break;
+    line += c == '\n' || c == '\r' || c == '\t' ? ' ' : c;
+  }
+  return line.empty() ? "unreadable" : line;
+}
+
 }  // namespace
 
-PdfScanPages::PdfScanPages(const std::uint8_t* data, std::size_t size) {
+PdfScanPages::PdfScanPages(const std::uint8_t* data, std::size_t size) : pdf_(std::make_unique<QPDF>()) {
+  const auto damaged = [](const std::string& reason) {
+    return Exception(std::string(PdfDamagedMessage) + ": " + Trimmed(reason));
+  };
   try {
-    auto pdf = std::make_unique<QPDF>();
-    pdf->setSuppressWarnings(true);
-    pdf->processMemoryFile("pdf", reinterpret_cast<const char*>(data), size);
-    if (!pdf->isEncrypted()) pdf_ = std::move(pdf);
-  } catch (const std::exception&) {
-    // No scanned pages: every page is drawn at --pdf-dpi.
+    pdf_->setSuppressWarnings(true);
+    pdf_->setAttemptRecovery(false);
+    pdf_->processMemoryFile("pdf", reinterpret_cast<const char*>(data), size);
+    pdf_->getAllPages();
+  } catch (const QPDFExc& error) {
+    if (error.getErrorCode() == qpdf_e_password) throw Exception(PdfLockedMessage);
+    throw damaged(error.getMessageDetail());
+  } catch (const std::exception& error) {
+    throw damaged(error.what());
   }
+  if (pdf_->anyWarnings()) throw damaged(pdf_->getWarnings().front().getMessageDetail());
+  encrypted_ = pdf_->isEncrypted();
 }
 
 PdfScanPages::~PdfScanPages() = default;
 
 std::optional<PdfScanPage> PdfScanPages::ScanPage(int index) const {
-  if (!pdf_) return std::nullopt;
+  if (encrypted_) return std::nullopt;
   try {
     const std::vector<QPDFObjectHandle>& pages = pdf_->getAllPages();
     if (index < 0 || static_cast<std::size_t>(index) >= pages.size()) return std::nullopt;

@@ -1,7 +1,9 @@
-// Which pages of a PDF are one scanned picture, found with qpdf: a page
-// whose content does nothing but draw one image over the whole page. Such
-// a page is drawn at its picture's own resolution, and its picture's
-// stream can go into a searchable PDF as it is, without drawing it again.
+// The PDF's structure as qpdf reads it, strictly (no repair): the check
+// that a file holds together before poppler sees it, and which pages are
+// one scanned picture, a page whose content does nothing but draw one
+// image over the whole page. Such a page is drawn at its picture's own
+// resolution, and its picture's stream can go into a searchable PDF as it
+// is, without drawing it again.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +26,13 @@ struct PdfScanPage {
 
 class PdfScanPages {
  public:
-  // PdfScanPages(data, size): the bytes stay the caller's. A file qpdf
-  // cannot open, or one that is encrypted, has no scanned pages.
+  // PdfScanPages(data, size)
+  // The bytes stay the caller's. Opens the file and walks its page tree
+  // without repairing anything; throws Exception PdfLockedMessage for a
+  // file that needs a password, PdfDamagedMessage with qpdf's reason for
+  // one whose cross-reference table, trailer or page tree is broken
+  // (poppler would rebuild them, at a cost a crafted file can make
+  // unbounded). An encrypted file that opens has no scanned pages.
   PdfScanPages(const std::uint8_t* data, std::size_t size);
   ~PdfScanPages();
   PdfScanPages(const PdfScanPages&) = delete;
@@ -38,5 +45,6 @@ class PdfScanPages {
   std::optional<PdfScanPage> ScanPage(int index) const;
 
  private:
-  std::unique_ptr<QPDF> pdf_;  // null: no page is a scan
+  std::unique_ptr<QPDF> pdf_;
+  bool encrypted_ = false;  // no page is a scan
 };

@@ -63,7 +63,7 @@ def reading_in(reader, samples, data, scratch):
     damaged = os.path.join(scratch, "damaged.pdf")
     with open(scanned, "rb") as f:
         whole = f.read()
-    # The first page's image stream overwritten: its page cannot be drawn.
+    # The first page's image stream overwritten, and the objects after it with it.
     at = whole.find(b"stream", 2000) + 30
     with open(damaged, "wb") as f:
         f.write(whole[:at] + b"X" * 200 + whole[at + 200:])
@@ -80,9 +80,9 @@ def reading_in(reader, samples, data, scratch):
     check([(p["file"], p["width"], p["height"], p["text"].split("\n")) for p in pages] == expected,
           f"pages read: {[(p['file'], p['width'], p['height'], p['text']) for p in pages]}")
     refusals = err.splitlines()
-    check(len(refusals) == 4, f"one line per refused file or page: {refusals}")
+    check(len(refusals) == 3, f"one line per refused file: {refusals}")
     for needle in (files[1] + ": pdf file protected by a password", files[2] + ": truncated pdf file",
-                   damaged + "[1]: damaged pdf file"):
+                   damaged + ": damaged pdf file"):
         check(any(line.startswith(needle) for line in refusals), f"{needle!r} not in {refusals}")
     # As for TIFF: a file read as one page is named without [1].
     status, out, err = run(reader, "--json", "--max-pages", "1", scanned)
