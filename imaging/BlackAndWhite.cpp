@@ -41,7 +41,9 @@ GreyHistogram HistogramOf(Pix* grey) {
 int MeasureBackgroundSpread(Pix* grey) {
   const int width = pixGetWidth(grey), height = pixGetHeight(grey);
   const float scale = std::min(1.0f, static_cast<float>(MeasureSide) / static_cast<float>(std::max(width, height)));
-  PixHandle small(scale < 1.0f ? pixScaleAreaMap(grey, scale, scale) : pixClone(grey));
+  // A thin page would scale to nothing across; it is small enough as it is.
+  const bool thin = scale * static_cast<float>(std::min(width, height)) < 2.0f;
+  PixHandle small(scale < 1.0f && !thin ? pixScaleAreaMap(grey, scale, scale) : pixClone(grey));
   if (!small) throw Exception("out of memory");
   const int w = pixGetWidth(small.get()), h = pixGetHeight(small.get()), wpl = pixGetWpl(small.get());
   std::vector<std::uint8_t> levels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));

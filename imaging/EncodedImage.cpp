@@ -14,6 +14,7 @@
 
 #include "imaging/ImageHeaders.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PbmPage.h"
 #include "imaging/PdfPages.h"
 #include "imaging/PngPage.h"
 #include "imaging/TiffPages.h"
@@ -163,6 +164,11 @@ PixHandle EncodedImage::DecodePage(int index, bool fit, bool greyIsEnough, int p
       PixHandle page = DecodePngPage(bytes_.data(), bytes_.size(), fit);
       if (page) return page;
       return DecodeWithHeader(bytes_, format_, fit);  // interlaced
+    }
+    case ImageFormat::Pnm: {
+      PixHandle page = DecodePbmPage(bytes_.data(), bytes_.size(), fit);
+      if (page) return page;
+      return DecodeWithHeader(bytes_, format_, fit);  // greymaps and pixmaps
     }
     default: return DecodeWithHeader(bytes_, format_, fit);
   }

@@ -15,11 +15,11 @@
 #include <utility>
 
 #include "core/Limits.h"
-#include "core/UserTexts.h"
 #include "core/Workspace.h"
 #include "platform/Exception.h"
 #include "platform/PlatformMessages.h"
 #include "imaging/ImageFormat.h"
+#include "imaging/InputFile.h"
 #include "imaging/ImageMessages.h"
 #include "imaging/PixConversion.h"
 #include "imaging/UnreadFormats.h"
@@ -171,7 +171,8 @@ PageFile::PageFile(const std::string& file, bool fit) {
     }
     if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception(EmptyFileMessage);  // taken by an earlier "-"
   } else {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = OpenInput(file);
+    if (descriptor < 0 && errno == ETIMEDOUT) throw Exception(NothingCameMessage());
     if (descriptor < 0) throw Exception(CannotOpen(file, errno));
     struct Closer {
       int descriptor;
@@ -230,13 +231,4 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
   PreparedPage prepared = PrepareBmpPage(options);
   prepared.Picture = std::move(picture);
   return prepared;
-}
-
-std::string ReaderMessage(const std::string& message) {
-  if (message == TextImageTooLarge) {
-    const TBitmap* page = Workspace.WorkImage.get();
-    return page ? PageOverLimitMessage(page->Width(), page->Height(), false) : message;
-  }
-  if (message == TextTooManyMarks) return TooManyMarksMessage;
-  return message;
 }

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reader/PageReading.h"
+#include "reading/PageReading.h"
 
 struct PdfWord {
   // Pixels of the picture, top-left origin; X1, Y1 one past the last.

@@ -1,9 +1,9 @@
-// zerdali-read: the headless batch reader. Loads the letter templates as the
-// window does, then reads each file with the window's read operation (load,
-// the 2000 x 2000 rule, segmentation, classification) and prints its text,
-// with --json everything the read left in the workspace, or with --hocr one
-// hOCR document for all pages. Same stages, same messages, no window;
-// several files are read in worker processes, output in the given order.
+// zerdali-read: the headless batch reader. Loads the model (and, for the
+// exact reading or pictures, the letter templates), then reads each page of
+// each file through the reading room (reading/ReadPage) and prints its
+// text, with --json its marks, lines and words, with --hocr or --tsv the
+// same in those shapes. Several files are read in worker processes, output
+// in the given order.
 #include <sched.h>
 #include <unistd.h>
 
@@ -34,6 +34,7 @@
 #include "reader/TerminalProgress.h"
 #include "reader/Workers.h"
 #include "reader/Json.h"
+#include "reader/Tsv.h"
 #include "reader/OutputFiles.h"
 #include "imaging/PageLoad.h"
 
@@ -86,6 +87,10 @@ int ReadFiles(const ReaderOptions& options) {
   const bool hocr = options.Format == OutputFormat::Hocr && options.OutputDirectory.empty();
   std::optional<HocrSpool> hocrPages;  // the document's head, written last, counts them
   if (hocr) hocrPages.emplace();
+  // The run's one table: its header first, its pages numbered as they are printed.
+  const bool tsv = options.Format == OutputFormat::Tsv && options.OutputDirectory.empty();
+  std::size_t tsvPages = 0;
+  if (tsv) Print(TsvHeader(), stdout);
   bool spoolFailed = false;
   int status = ExitAllRead;
   // Before any worker starts: each would otherwise take its own part of the stream.
@@ -105,7 +110,11 @@ int ReadFiles(const ReaderOptions& options) {
       progress.Clear();
       Print(outcome.Err, stderr);
     }
-    if (!hocr) {
+    if (tsv) {
+      std::string rows = outcome.Out;
+      tsvPages += NumberTsvPages(rows, tsvPages + 1);
+      Print(rows, stdout);
+    } else if (!hocr) {
       Print(outcome.Out, stdout);
     } else if (!hocrPages->Add(outcome.Out) && !spoolFailed) {  // said once
       spoolFailed = true;
@@ -214,14 +223,16 @@ int RunReader(int argc, char** argv) {
       return ExitSomeFailed;
     }
   }
+  bool listFailed = false;
   if (!options.FilesFrom.empty()) {
     std::string error;
-    if (!ReadFileList(options.FilesFrom, options.NulSeparated, options.Files, error)) {
-      std::fprintf(stderr, "zerdali-read: %s\n", error.c_str());
-      return ExitSomeFailed;
-    }
+    listFailed = !ReadFileList(options.FilesFrom, options.NulSeparated, options.Files, error);
+    if (listFailed) std::fprintf(stderr, "zerdali-read: %s\n", error.c_str());
   }
-  return ReadFiles(options);
+  // The FILEs given are read however the list fared.
+  if (listFailed && options.Files.empty()) return ExitSomeFailed;
+  const int status = ReadFiles(options);
+  return listFailed ? ExitSomeFailed : status;
 }
 
 int main(int argc, char** argv) {

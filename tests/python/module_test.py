@@ -3,14 +3,16 @@
 samples and the held-out pages equal (floats by their bits) and each
 letter's box, confidence and distance as the hOCR shows them; paths, bytes
 and pixel arrays give one result; bad pages and template folders raise
-ReadError with the reader's message; two threads reading at once, each
-with its own template set, get what one after the other gets.
+ReadError with the reader's message; the refined reading reads without
+any templates; two threads reading at once, each with its own template
+set, get what one after the other gets.
 
 usage: module_test.py ZERDALI_READ TEMPLATE_DIR SOURCE_DIR
 (with the build tree's python folder on PYTHONPATH)
 """
 import dataclasses
 import glob
+import json
 import os
 import re
 import shutil
@@ -52,7 +54,7 @@ def outcome(source, templates):
         result = zerdali.read(source, templates=templates, reading="exact")
     except zerdali.ReadError as error:
         return "error", str(error)
-    return "read", dataclasses.replace(result, file=None)
+    return "read", dataclasses.replace(result, file=None, path=None)
 
 
 class AgainstTheReader(unittest.TestCase):
@@ -197,10 +199,10 @@ class ReaderOptionsAndFormats(unittest.TestCase):
                 self.assertEqual(same_as_reader(result, wanted), [])
                 # The refined reading with the installed model is the default.
                 self.assertEqual(zerdali.read(path, templates=self.templates), result)
-        # Digits and lower-case letters are ~ unless rejects are turned off.
+        # Digits, punctuation and lower-case letters read as printed.
         mixed = os.path.join(SOURCE, "tests", "data", "refined", "rejects", "not-only-capitals.bmp")
         refused = zerdali.read(mixed, templates=self.templates, model=model)
-        self.assertIn("~", refused.text)
+        self.assertEqual(refused.text, "No 2024-117 READS\nHello WORLD 42 ok")
         self.assertTrue(all(letter.confidence == 0 for letter in refused.letters if letter.char == "~"))
         every = zerdali.read(mixed, templates=self.templates, model=model, reject=False)
         self.assertNotIn("~", every.text)
@@ -225,7 +227,10 @@ class ReaderOptionsAndFormats(unittest.TestCase):
             self.check_against_reader(path, [], {}, {"path": path, "bytes": data})
         self.check_against_reader(pdf, ["--pdf-dpi", "150"], {"pdf_dpi": 150}, {"path": pdf})
         # Pages count from 1 as the reader names them: two.tif[2] is page=2.
-        self.assertEqual(zerdali.read(tiff, templates=self.templates, page=2).file, tiff + "[2]")
+        second = zerdali.read(tiff, templates=self.templates, page=2)
+        self.assertEqual((second.file, second.path, second.page, second.pages), (tiff + "[2]", tiff, 2, 2))
+        first = zerdali.read(word, templates=self.templates)
+        self.assertEqual((first.file, first.path, first.page, first.pages), (word, word, 1, 1))
         for page in (0, 3):
             with self.subTest(page=page), self.assertRaises(IndexError):
                 zerdali.read(tiff, templates=self.templates, page=page)
@@ -307,6 +312,41 @@ class Errors(unittest.TestCase):
                 call()
 
 
+class DefaultReadingWithoutTemplates(unittest.TestCase):
+    def test_a_missing_templates_folder_stops_only_the_exact_reading(self):
+        # In a Python of its own: the default template set is loaded once a
+        # process. The refined reading needs no templates, so it reads every
+        # sample from a path, its bytes and its pixels as it reads here.
+        program = """
+import json, sys, zerdali
+from pages import read_bmp24
+out = {}
+for path in sys.argv[1:]:
+    with open(path, "rb") as f:
+        data = f.read()
+    out[path] = [repr(zerdali.read(source)) for source in (path, data, read_bmp24(path))]
+try:
+    zerdali.read(sys.argv[1], reading="exact")
+    out["exact"] = "read"
+except zerdali.ReadError as error:
+    out["exact"] = str(error)
+print(json.dumps(out))
+"""
+        missing = os.path.join(tempfile.gettempdir(), "zerdali-no-such-templates-%d" % os.getpid())
+        self.assertFalse(os.path.exists(missing))
+        pages = sample_pages()
+        done = subprocess.run([sys.executable, "-c", program, *pages], capture_output=True, text=True,
+                              env=dict(os.environ, ZERDALI_TEMPLATES=missing))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        read = json.loads(done.stdout)
+        for path in pages:
+            with self.subTest(page=os.path.basename(path)):
+                here = zerdali.read(path)
+                self.assertEqual(read[path][0], repr(here))
+                self.assertEqual(read[path][1:], [repr(dataclasses.replace(here, file=None, path=None))] * 2)
+        self.assertTrue(read["exact"].startswith("Cannot open file " + missing + "/arial36_0.bmp"), read["exact"])
+
+
 class Threads(unittest.TestCase):
     def test_two_threads_at_once_read_as_one_after_the_other(self):
         # A second set with A and B swapped: a read that ran with the other
@@ -336,6 +376,29 @@ class Threads(unittest.TestCase):
             thread.join()
         for which in (0, 1):
             self.assertEqual(together[which], [alone[which]] * 3)
+
+
+class AnotherPython(unittest.TestCase):
+    def test_a_python_the_module_is_not_built_for_is_told_which_it_is(self):
+        # The package as another Python finds it: its Python files, but no
+        # extension that Python can load, and a note naming another version.
+        with tempfile.TemporaryDirectory() as scratch:
+            package = os.path.join(scratch, "zerdali")
+            os.mkdir(package)
+            built = os.path.dirname(zerdali.__file__)
+            for name in os.listdir(built):
+                if name.endswith(".py") and name != "_where.py":
+                    shutil.copy(os.path.join(built, name), package)
+            with open(os.path.join(built, "_where.py")) as f:
+                where = f.read()
+            with open(os.path.join(package, "_where.py"), "w") as f:
+                f.write(where.replace('PYTHON_VERSION = "%d.%d"' % sys.version_info[:2], 'PYTHON_VERSION = "3.1"'))
+            done = subprocess.run([sys.executable, "-c", "import zerdali"], capture_output=True, text=True,
+                                  env=dict(os.environ, PYTHONPATH=scratch))
+        self.assertNotEqual(done.returncode, 0)
+        last = done.stderr.strip().splitlines()[-1]
+        self.assertTrue(last.startswith("ImportError: zerdali is built for Python 3.1 ("), last)
+        self.assertIn("not this Python %d.%d (%s)" % (sys.version_info[:2] + (sys.executable,)), last)
 
 
 if __name__ == "__main__":
