@@ -75,9 +75,22 @@ int DefaultJobs() {
   return cores < 1 ? 1 : static_cast<int>(std::min<long>(cores, MaxJobs));
 }
 
+// Whether two names are one file (both must exist).
+bool SameFile(const std::string& one, const std::string& other) {
+  std::error_code failed;
+  return std::filesystem::equivalent(one, other, failed) && !failed;
+}
+
 int ReadFiles(const ReaderOptions& options) {
   const bool onePdf = PdfToOneFile(options);
   const std::string pdfFolder = onePdf ? std::string() : options.PdfOutput;
+  // The document is written while files are still read: it may not be one of them.
+  for (const std::string& file : options.Files) {
+    if (onePdf && SameFile(file, options.PdfOutput)) {
+      std::fprintf(stderr, "zerdali-read: --pdf %s is also a file to read\n", options.PdfOutput.c_str());
+      return ExitBadUsage;
+    }
+  }
   for (const std::string* folder : {&options.AnnotateDirectory, &options.OutputDirectory, &pdfFolder}) {
     if (!folder->empty() && !CreateFolder(*folder)) return ExitSomeFailed;
   }
@@ -144,6 +157,9 @@ int ReadFiles(const ReaderOptions& options) {
         if (clashes[i] >= 0) {
           return FailedOutcome(options, files[i],
                                "its page files would replace those of " + files[static_cast<std::size_t>(clashes[i])]);
+        }
+        if (!pdfFolder.empty() && SameFile(PageFileName(pdfFolder, files[i], ".pdf"), files[i])) {
+          return FailedOutcome(options, files[i], "its searchable PDF would replace it");
         }
         return ReadOneFile(options, i, files[i], inThisProcess ? &printPage : nullptr);
       },

@@ -177,6 +177,18 @@ def writing_out(reader, samples, data, scratch):
     check(status == 0 and sorted(os.listdir(folder)) == ["colour.pdf", "grey.pdf", "paragraph.pdf", "scanned.pdf",
                                                          "typeset.pdf"], f"--pdf folder: {err} {os.listdir(folder)}")
     check(pdftotext_lines(os.path.join(folder, "scanned.pdf"), 2) == ["ZERDALI"], "the folder's scanned.pdf page 2")
+    # A document that would replace a file read, and one that cannot be written.
+    shutil.copy(files[0], os.path.join(folder, "own.pdf"))
+    own = os.path.join(folder, "own.pdf")
+    with open(own, "rb") as f:
+        before = f.read()
+    for args, want_status, want in (([own, "--pdf", own], 2, "--pdf " + own + " is also a file to read"),
+                                    ([own, "--pdf", folder], 1, own + ": its searchable PDF would replace it"),
+                                    ([files[1], "--pdf", os.path.join(scratch, "none", "x.pdf")], 1, "cannot write")):
+        status, _, err = run(reader, *args)
+        check(status == want_status and want in err, f"{args}: {status} {err}")
+    with open(own, "rb") as f:
+        check(f.read() == before, "a file read is never replaced by its document")
     parallel = os.path.join(scratch, "parallel.pdf")
     run(reader, "-j", "3", "--pdf", parallel, *files)
     with open(document, "rb") as one, open(parallel, "rb") as three:
