@@ -50,7 +50,7 @@ except ImportError as error:
                       % (_where.PYTHON_VERSION, _where.PYTHON, _here, sys.executable, _where.PYTHON,
                          sys.executable)) from error
 
-__all__ = ["ReadError", "Letter", "Model", "Result", "Templates", "read", "default_templates_folder"]
+__all__ = ["ReadError", "Letter", "Model", "Result", "Templates", "read", "default_templates_folder", "page_name"]
 
 
 class Letter(NamedTuple):
@@ -80,8 +80,10 @@ class Result:
     letters carry the classifier's score and confidence, and lines, cuts,
     joins and specks give what its page stage found, as zerdali-read
     --json gives them.
-    A failed page
-    (zerdali.dask) has text None and its message in error.
+    file is the page's name as zerdali-read gives it ("book.tif[2]" for a
+    page of a multi-page file; None for bytes and pixels), path the path
+    read (None for bytes and pixels) and page the page's number in it, from
+    1. A failed page (zerdali.dask) has text None and its message in error.
     """
 
     file: Optional[str]
@@ -102,6 +104,8 @@ class Result:
     joins: list = field(default_factory=list)
     specks: list = field(default_factory=list)
     error: Optional[str] = None
+    path: Optional[str] = None
+    page: int = 1
 
 
 def default_templates_folder():
@@ -185,8 +189,8 @@ def read(source, templates=None, page=1, reading="refined", model=None, reject=T
     source: a path (str or os.PathLike; "-" is standard input), an image
     file's bytes, or a numpy array of pixels (H x W x 3 uint8 RGB, H x W
     uint8 grey, H x W bool with True black).
-    templates: a Templates, or None for the default set (loaded on first
-    use).
+    templates: for the exact reading, a Templates, or None for the default
+    set (loaded on first use); the refined reading reads without them.
     page: which page of a multi-page file, counted from 1 as zerdali-read
     names them (FILE[1], FILE[2], ...); Result.pages says how many. A page
     the file does not have raises IndexError.
@@ -209,23 +213,29 @@ def read(source, templates=None, page=1, reading="refined", model=None, reject=T
     if page < 1:
         raise IndexError("zerdali.read: pages count from 1, not %d" % page)
     refined = _model(model)._model if reading == "refined" else None
-    if templates is None:
-        templates = _default()
-    elif not isinstance(templates, Templates):
+    if templates is not None and not isinstance(templates, Templates):
         raise TypeError("zerdali.read: templates is a zerdali.Templates, not %s" % type(templates).__name__)
+    # Only the exact reading reads with templates; the refined one needs none.
+    chosen = None
+    if refined is None:
+        chosen = (templates if templates is not None else _default())._set
     if isinstance(source, (str, os.PathLike)):
         name = os.fsdecode(os.fspath(source))
-        return _result(name, page, _read_path(name, page - 1, templates._set, refined, options, bool(reject)))
+        return _result(name, page, _read_path(name, page - 1, chosen, refined, options, bool(reject)))
     if isinstance(source, (bytes, bytearray, memoryview)):
-        return _result(None, page, _read_bytes(bytes(source), page - 1, templates._set, refined, options, bool(reject)))
+        return _result(None, page, _read_bytes(bytes(source), page - 1, chosen, refined, options, bool(reject)))
     if page != 1:
         raise IndexError("zerdali.read: a pixel array has one page, not page %d" % page)
-    return _result(None, page, _read_pixels(source, templates._set, refined, options, bool(reject)))
+    return _result(None, page, _read_pixels(source, chosen, refined, options, bool(reject)))
 
 
-def _result(file, page, fields):
-    # A page of a multi-page file is named as zerdali-read names it.
-    if file is not None and fields["pages"] > 1:
-        file = "%s[%d]" % (file, page)
+def page_name(path, page, pages):
+    """The name zerdali-read gives page (from 1) of a file of pages pages:
+    path itself for a file of one page, else "path[page]"."""
+    return "%s[%d]" % (path, page) if pages > 1 else path
+
+
+def _result(path, page, fields):
+    file = page_name(path, page, fields["pages"]) if path is not None else None
     fields["letters"] = [Letter(*letter) for letter in fields["letters"]]
-    return Result(file, **fields)
+    return Result(file, path=path, page=page, **fields)

@@ -389,15 +389,15 @@ TEST_F(Reader, UnwritablePictureFailsOnlyItsFile) {
     SCOPED_TRACE(reading);
     reading_ = reading;
     const fs::path pictures = scratch_ / "pictures";
-    fs::create_directories(pictures / "word.annotated.bmp");  // a folder where the picture should go
-    fs::remove(pictures / "paragraph.annotated.bmp");  // written again by this reading
+    fs::create_directories(pictures / "word.annotated.png");  // a folder where the picture should go
+    fs::remove(pictures / "paragraph.annotated.png");  // written again by this reading
     const Outcome run = Read({"--templates", Templates, "--annotate", pictures.string(), Source + "/samples/word.bmp",
                               Source + "/samples/paragraph.bmp"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, Source + "/samples/word.bmp: cannot write " + (pictures / "word.annotated.bmp").string() +
+    EXPECT_EQ(run.err, Source + "/samples/word.bmp: cannot write " + (pictures / "word.annotated.png").string() +
                            ": Is a directory\n");
     EXPECT_EQ(run.out, Text(Source + "/samples/word") + Text(Source + "/samples/paragraph"));
-    EXPECT_TRUE(fs::is_regular_file(pictures / "paragraph.annotated.bmp"));
+    EXPECT_TRUE(fs::is_regular_file(pictures / "paragraph.annotated.png"));
   }
 }
 

@@ -4,9 +4,11 @@ about the same pages: the hOCR document keeps the format's rules
 (hocr_check), parses as XML (xml.etree) and as HTML (html.parser) alike,
 its pages, lines, baselines, words, letter boxes and confidences match the
 read, on standard output and as one document per page with --output-dir;
-the annotated picture has the page's size, its coloured outlines are just
-outside the boxes, the letters are drawn above them, and nothing else of
-the page changed.
+the annotated picture is a PNG of the page's size, its coloured outlines
+are just outside the boxes, the letters are drawn above or below them and
+on no mark (lines close together included), and nothing else of the page
+changed. The default reading is held to the same rules, its confidences
+to its own JSON's, and its lines and words to the sample pages' own text.
 
 usage: page_formats_test.py ZERDALI_READ TEMPLATE_DIR SAMPLES_DIR
 """
@@ -20,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+import zlib
 
 from hocr_check import hocr_problems
 from json_output_test import block, write_bmp
@@ -30,8 +33,8 @@ BAND_COLOURS = {(0x00, 0xA0, 0x00), (0xFF, 0x80, 0x00), (0xFF, 0x00, 0x00)}
 LARGEST_LETTER = 24
 
 
-def run(reader, *args, stdin=None):
-    done = subprocess.run([reader, "--reading=exact", *args], capture_output=True, stdin=stdin)
+def run(reader, *args, stdin=None, reading="exact"):
+    done = subprocess.run([reader, "--reading=" + reading, *args], capture_output=True, stdin=stdin)
     return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
 
 
@@ -49,6 +52,43 @@ def read_bmp24(path):
         row = data[offset + stored * stride: offset + stored * stride + width * 3]
         rows.append([(row[3 * x + 2], row[3 * x + 1], row[3 * x]) for x in range(width)])
     return width, abs(height), rows
+
+
+def read_png(path):
+    """(width, height, rows of (R, G, B)) of an 8-bit palette or RGB PNG,
+    every chunk's CRC checked and every row filter undone."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    at, chunks = 8, []
+    while at < len(data):
+        length, kind = struct.unpack_from(">I4s", data, at)
+        body = data[at + 8: at + 8 + length]
+        assert zlib.crc32(kind + body) == struct.unpack_from(">I", data, at + 8 + length)[0], (path, kind)
+        chunks.append((kind, body))
+        at += 12 + length
+    assert chunks[0][0] == b"IHDR" and chunks[-1][0] == b"IEND", path
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[0][1])
+    assert depth == 8 and colour in (2, 3) and interlace == 0, (path, depth, colour, interlace)
+    palette = [c for kind, c in chunks if kind == b"PLTE"]
+    raw = zlib.decompress(b"".join(c for kind, c in chunks if kind == b"IDAT"))
+    step = 3 if colour == 2 else 1
+    stride = width * step
+    assert len(raw) == height * (stride + 1), path
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1: (y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - step] if i >= step else 0
+            b, c = previous[i], previous[i - step] if i >= step else 0
+            guess = [0, a, b, (a + b) // 2, min((a, b, c), key=lambda p: (abs(a + b - c - p), (a, b, c).index(p)))][kind]
+            line[i] = (line[i] + guess) & 0xFF
+        previous = line
+        if colour == 2:
+            rows.append([tuple(line[3 * x: 3 * x + 3]) for x in range(width)])
+        else:
+            rows.append([tuple(palette[0][3 * i: 3 * i + 3]) for i in line])
+    return width, height, rows
 
 
 def title_properties(title):
@@ -163,11 +203,11 @@ def nearest_distance(features, templates):
                for row in templates)
 
 
-def check_hocr(reader, templates, files, check, document=None):
-    status, document, err = run(reader, "--templates", templates, "--hocr", *files)
+def check_hocr(reader, templates, files, check, reading="exact"):
+    status, document, err = run(reader, "--templates", templates, "--hocr", *files, reading=reading)
     for problem in hocr_problems(document):
         check(False, f"hOCR: {problem}")
-    read = [json.loads(line) for line in run(reader, "--templates", templates, "--json", *files)[1].splitlines()]
+    read = [json.loads(line) for line in run(reader, "--templates", templates, "--json", *files, reading=reading)[1].splitlines()]
     template_rows = json.loads(run(reader, "--templates", templates, "--json-templates")[1])["templates"]
     failed = [r for r in read if "error" in r]
     check(status == (1 if failed else 0), f"hOCR status {status}")
@@ -191,15 +231,27 @@ def check_hocr(reader, templates, files, check, document=None):
         letters = [(c, text) for line in lines for _, word in line for c, text in word]
         check([boxes_of(c["x_bboxes"])[0] for c, _ in letters] == expected, f"letter boxes of {r['file']}")
         words = [word for line in lines for word in line]
-        check(" ".join("".join(t for _, t in w) for _, w in words) == r["text"], f"words vs text {r['text']!r}")
+        # The default reading's text puts its lines on lines of their own.
+        text = r["text"] if reading == "exact" else " ".join(r["text"].split())
+        check(" ".join("".join(t for _, t in w) for _, w in words) == text, f"words vs text {r['text']!r}")
         for word_props, word in words:
             boxes = [boxes_of(c["x_bboxes"])[0] for c, _ in word]
             confs = [float(c["x_confs"][0]) for c, _ in word]
             check(boxes_of(word_props["x_bboxes"]) == boxes, "word x_bboxes = its letters' boxes")
             check([int(v) for v in word_props["bbox"]] == union(boxes), "word bbox = union of its letters")
             check([float(v) for v in word_props["x_confs"]] == confs, "word x_confs = its letters' x_confs")
-            check(int(word_props["x_wconf"][0]) == math.floor(min(confs)), "x_wconf = weakest letter")
+            if reading == "exact":
+                check(int(word_props["x_wconf"][0]) == math.floor(min(confs)), "x_wconf = weakest letter")
+            else:  # x_confs are rounded to 0.01: 99.9955 is written 100.00, its x_wconf 99
+                check(int(word_props["x_wconf"][0]) in {math.floor(min(confs) - 0.005), math.floor(min(confs) + 0.005)},
+                      f"x_wconf {word_props['x_wconf']} for the weakest letter's {min(confs)}")
             check(all(0 <= c <= 100 for c in confs), f"confidences {confs}")
+        if reading != "exact":
+            # The default reading's confidences are its model's, as its JSON gives them.
+            check(len(letters) == len(r["letters"]), f"{len(letters)} letters for {len(r['letters'])} in the JSON")
+            for (c, _), (_, conf) in zip(letters, r["letters"]):
+                check(abs(float(c["x_confs"][0]) - conf) <= 0.005 + 1e-6, f"x_confs {c['x_confs']} for {conf}")
+            continue
         for (c, _), features in zip(letters, r["features"]):
             distance = nearest_distance(features, template_rows)
             conf = 100 * 0.001 / (0.001 + distance)
@@ -214,12 +266,12 @@ def baselines(document):
             if cls == "ocr_line"]
 
 
-def check_page_files(reader, templates, files, scratch, check):
+def check_page_files(reader, templates, files, scratch, check, reading="exact"):
     """--output-dir: one whole document per page read, named after the file,
     nothing on standard output; the same page as in the run's document."""
-    folder = os.path.join(scratch, "pages")
-    status, out, err = run(reader, "--templates", templates, "--hocr", "--output-dir", folder, *files)
-    _, whole, _ = run(reader, "--templates", templates, "--hocr", *files)
+    folder = os.path.join(scratch, "pages-" + reading)
+    status, out, err = run(reader, "--templates", templates, "--hocr", "--output-dir", folder, *files, reading=reading)
+    _, whole, _ = run(reader, "--templates", templates, "--hocr", *files, reading=reading)
     whole_pages = pages_of(etree_elements(whole)[1])
     check(out == b"", f"--output-dir printed {out[:60]!r}")
     written = sorted(os.listdir(folder))
@@ -236,15 +288,19 @@ def check_page_files(reader, templates, files, scratch, check):
         check(same and same[0][1] == pages[0][1], f"{name}: lines differ from the run's document")
 
 
-def check_annotation(reader, templates, page, scratch, check):
-    status, out, err = run(reader, "--templates", templates, "--json", page)
+def check_annotation(reader, templates, page, scratch, check, reading="exact"):
+    status, out, err = run(reader, "--templates", templates, "--json", page, reading=reading)
     read = json.loads(out)
-    folder = os.path.join(scratch, "annotated")
-    status, _, err = run(reader, "--templates", templates, "--annotate", folder, page)
+    folder = os.path.join(scratch, "annotated-" + reading)
+    status, _, err = run(reader, "--templates", templates, "--annotate", folder, page, reading=reading)
     check(status == 0 and err == "", f"--annotate {status} {err!r}")
     stem = os.path.splitext(os.path.basename(page))[0]
+    picture = os.path.join(folder, stem + ".annotated.png")
+    if shutil.which("file"):
+        kind = subprocess.run(["file", "-b", picture], capture_output=True, text=True).stdout
+        check(kind.startswith(f"PNG image data, {read['width']} x {read['height']}"), f"file says {kind!r}")
     width, height, before = read_bmp24(page)
-    a_width, a_height, after = read_bmp24(os.path.join(folder, stem + ".annotated.bmp"))
+    a_width, a_height, after = read_png(picture)
     check((a_width, a_height) == (read["width"], read["height"]) == (width, height), "picture size = page size")
     if (a_width, a_height) != (width, height):
         return
@@ -255,12 +311,15 @@ def check_annotation(reader, templates, page, scratch, check):
         ring = {(x, y) for x, y in ring if 0 <= x < width and 0 <= y < height}
         colours = {after[y][x] for x, y in ring}
         check(len(colours) == 1 and colours <= BAND_COLOURS, f"outline of {min_x},{min_y}: {colours}")
+        # No letter on any mark: every box's inside is the page's own.
         inside = [(x, y) for x in range(min_x, max_x + 1) for y in range(min_y, max_y + 1)]
         check(all(after[y][x] == before[y][x] for x, y in inside), f"box {min_x},{min_y} changed inside")
-        strip = {(x, y) for x in range(min_x, min(width, min_x + 2 * LARGEST_LETTER))
+        above = {(x, y) for x in range(min_x, min(width, min_x + 2 * LARGEST_LETTER))
                  for y in range(max(0, min_y - 3 - LARGEST_LETTER), min_y - 2)}
-        check(any(after[y][x] in colours for x, y in strip), f"no letter above {min_x},{min_y}")
-        explained |= ring | strip
+        below = {(x, y) for x in range(min_x, min(width, min_x + 2 * LARGEST_LETTER))
+                 for y in range(max_y + 3, min(height, max_y + 3 + LARGEST_LETTER))}
+        check(any(after[y][x] in colours for x, y in above | below), f"no letter by {min_x},{min_y}")
+        explained |= ring | above | below
     changed = {(x, y) for y in range(height) for x in range(width) if after[y][x] != before[y][x]}
     check(changed <= explained, f"{len(changed - explained)} pixels changed away from boxes and letters")
 
@@ -303,9 +362,27 @@ def main():
 
         check_annotation(reader, templates, marks, scratch, check)
         check_annotation(reader, templates, word, scratch, check)
+        # Lines 6 rows apart: the lower line's letters cannot go above it
+        # without covering the line above, so they go below.
+        close = os.path.join(scratch, "close.bmp")
+        write_bmp(close, 120, 100, block(30, 30, 40, 45) | block(50, 30, 60, 45) | block(30, 52, 40, 67) |
+                  block(50, 52, 60, 67))
+        check_annotation(reader, templates, close, scratch, check)
         with open(word, "rb") as page:
             status, _, err = run(reader, "--templates", templates, "--annotate", scratch, "-", stdin=page)
-        check(status == 0 and os.path.exists(os.path.join(scratch, "stdin.annotated.bmp")), "stdin.annotated.bmp")
+        check(status == 0 and os.path.exists(os.path.join(scratch, "stdin.annotated.png")), "stdin.annotated.png")
+
+        # The default reading: the same rules; the samples' lines and words are their own text's.
+        paragraph = os.path.join(samples, "paragraph.bmp")
+        pages = check_hocr(reader, templates, [word, "missing.bmp", paragraph, odd], check, reading="refined")
+        for page, name in zip(pages, ["word", "paragraph"]):
+            with open(os.path.join(samples, name + ".source.txt")) as source:
+                expected = [line.split() for line in source.read().splitlines()]
+            got = [["".join(t for _, t in letters) for _, letters in line] for line in page[1]]
+            check(got == expected, f"default {name}: lines and words {got}")
+        check_page_files(reader, templates, [word, "missing.bmp", paragraph, odd], scratch, check, reading="refined")
+        check_annotation(reader, templates, word, scratch, check, reading="refined")
+        check_annotation(reader, templates, paragraph, scratch, check, reading="refined")
 
     for failure in failures:
         print("FAIL:", failure)
