@@ -220,6 +220,38 @@ def hostile_table(reader, templates, samples, scratch):
             check(got_status == 0 and err == "" and read, f"{name}, {reading}: status {got_status}, {err!r}, {out!r}")
 
 
+def pbm(rows):
+    """A raw PBM of rows of '#' (black) and '.'."""
+    width, height = len(rows[0]), len(rows)
+    packed = b"".join(int("".join("1" if c == "#" else "0" for c in row).ljust((width + 7) // 8 * 8, "0"), 2)
+                      .to_bytes((width + 7) // 8, "big") for row in rows)
+    return b"P4\n%d %d\n" % (width, height) + packed
+
+
+def budget_pages(reader, templates, samples, scratch):
+    """Pages whose marks would cost the page stage more than its budget, the
+    default reading's: read so far or refused in one line that says what
+    reads them whole, and the page after them read."""
+    word = os.path.join(samples, "word.bmp")
+    dots = pbm(["#." * 100 if y % 2 == 0 else "." * 200 for y in range(200)])  # 100 lines of 100 dots
+    strokes = pbm(["#." * 100] * 200)  # 100 strokes, 20000 runs
+    cases = [
+        ("dots.pbm", dots, ["--max-marks", "4000"],
+         "read to the page stage's budget of 4000 marks scored: the first 40 of 100 lines (--max-marks 0 reads it whole)"),
+        ("strokes.pbm", strokes, ["--max-marks", "100"],
+         "20000 runs of ink, more than the page stage's budget of 100 marks scored takes (800, 8 a mark): dense noise, "
+         "dots or hatching rather than text (--max-marks 2500 reads it)"),
+        ("strokes-within.pbm", strokes, [], None),
+    ]
+    for name, data, options, message in cases:
+        path = os.path.join(scratch, name)
+        open(path, "wb").write(data)
+        status, out, err = run(reader, "refined", "--templates", templates, *options, path, word)
+        check(status == (1 if message else 0), f"{name}: status {status}")
+        check(err == (f"{path}: {message}\n" if message else ""), f"{name}: stderr {err!r}")
+        check(out.endswith(page_text(samples, "word", "refined")), f"{name}: the page after it gives {out[-80:]!r}")
+
+
 def silent_inputs(reader, templates, samples, scratch):
     """A FIFO no one writes, as a page and as the list of pages: refused
     after a few seconds in one line, and the pages after it read."""
@@ -270,6 +302,7 @@ def main():
     reader, templates, samples = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as scratch:
         hostile_table(reader, templates, samples, scratch)
+        budget_pages(reader, templates, samples, scratch)
         silent_inputs(reader, templates, samples, scratch)
         for reading in READINGS:
             thousand_pages(reader, templates, samples, scratch, reading)
