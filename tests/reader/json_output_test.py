@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """zerdali-read --json on a small page of hand-placed marks whose boxes,
 reading order and widths are known, plus the error object and escaping;
-the default reading's object on the same marks and on a word whose letters' columns are read off its pixels
-here; the error objects in both readings.
+the default reading's object on the same marks and on a word whose
+letters' columns are read off its pixels here; the error objects in both
+readings.
 
 usage: json_output_test.py ZERDALI_READ TEMPLATE_DIR SAMPLES_DIR
 """
