@@ -17,7 +17,7 @@
 #include "core/Workspace.h"
 #include "layout/PageLayout.h"
 #include "imaging/PageLoad.h"
-#include "reader/RefinedScorer.h"
+#include "reading/ReadPage.h"
 #include "recognition/refined/ModelFile.h"
 #include "segmentation/InkRuns.h"
 
@@ -64,7 +64,7 @@ void BM_Labeling(benchmark::State& state, std::string name, std::string path) {
 
 void BM_PageStage(benchmark::State& state, std::string name, std::string path) {
   LoadPage(path);
-  const MarkScorer score = ModelScorer(*Model);
+  const LineMarkScorer score = ModelScorer(*Model);
   std::size_t marks = 0;
   for (auto _ : state) {
     const InkMarks labelled = LabelInkRuns(*Workspace.WorkImage);

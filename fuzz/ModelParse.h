@@ -50,7 +50,7 @@ inline ModelParseOutcome ParseModelBytes(const std::vector<std::uint8_t>& bytes)
   if (SerializeModel(model) != bytes) std::abort();
   MarkPixels plus{5, 5, {0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0}};
   outcome.Plus = ScoreMark(model, plus);
-  if (outcome.Plus.Letter >= LetterCount) std::abort();
+  if (outcome.Plus.Class >= ClassCount) std::abort();
   if (!(outcome.Plus.Confidence >= 0 && outcome.Plus.Confidence <= 100)) std::abort();
   return outcome;
 }

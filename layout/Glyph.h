@@ -4,11 +4,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/MarkScore.h"
 #include "layout/PageBudget.h"
 #include "layout/Rules.h"
-#include "recognition/refined/MarkScore.h"
 #include "segmentation/InkRuns.h"
 
 // Columns X0 .. X1 of one mark; a whole mark spans its box.
@@ -57,6 +58,7 @@ struct PageLayout {
   std::vector<MarkJoin> Joins;
   std::vector<PageBox> Specks;  // marks dropped
   std::vector<PageRule> Rules;  // rules, underlines and grids: not letters
+  std::vector<PageBox> Inverted;  // dark panels whose light text was read
   int Orientation = 0;          // degrees clockwise the page was turned before the read: 0, 90, 180, 270
   double SkewDegrees = 0.0;     // the small turn found and undone (0 when none was)
   // The page stage's budget: what it spent (in ScoringCost's marks) and, when
@@ -67,12 +69,16 @@ struct PageLayout {
   std::string CutNote;
 };
 
-// What the text shows for a glyph the classifier rejects (no capital
-// letter), as the refined classifier's own reading does.
+// What the text shows for a glyph the classifier rejects (no character),
+// as the refined classifier's own reading does.
 inline constexpr char RejectedCharacter = '~';
 
-// GlyphCharacter(glyph, rejects): 'A' + its letter, or RejectedCharacter
+// GlyphText(glyph, rejects): its class's text (UTF-8), or RejectedCharacter
 // for a rejected glyph when rejects is true.
+std::string_view GlyphText(const Glyph& glyph, bool rejects);
+
+// GlyphCharacter(glyph, rejects): the first byte of GlyphText: the whole
+// character while every class is ASCII, as the table holds today.
 char GlyphCharacter(const Glyph& glyph, bool rejects);
 
 // WholeMark(marks, m): the glyph of mark m alone, unscored.

@@ -102,5 +102,6 @@ void UnturnLayout(PageLayout& layout, int quarters, int width, int height) {
   }
   for (PageBox& speck : layout.Specks) unturn(speck);
   for (PageRule& rule : layout.Rules) unturn(rule.Box);
+  for (PageBox& panel : layout.Inverted) unturn(panel);
   layout.Orientation = (360 - 90 * (((quarters % 4) + 4) % 4)) % 360;
 }

@@ -9,10 +9,14 @@
 #include <utility>
 
 #include "layout/Blocks.h"
+#include "layout/CharacterParts.h"
 #include "layout/Cuts.h"
 #include "layout/Joins.h"
+#include "layout/LineLevels.h"
 #include "layout/Lines.h"
+#include "layout/Polarity.h"
 #include "layout/PageBudget.h"
+#include "layout/WordContext.h"
 #include "layout/Words.h"
 
 namespace {
@@ -33,18 +37,34 @@ std::int32_t MedianMarkHeight(const InkMarks& marks) {
 struct ScoredLine {
   std::vector<Glyph> Glyphs;
   LineMeasure Measure;
+  LineLevels Levels;
   std::size_t Block = 0;
 };
 
+LineLevels LevelsOf(const InkMarks& marks, const MarkLine& line) {
+  std::vector<MarkRows> rows;
+  rows.reserve(line.Marks.size());
+  for (const std::uint32_t m : line.Marks) {
+    rows.push_back(MarkRows{static_cast<double>(marks.Boxes[m].MinY), static_cast<double>(marks.Boxes[m].MaxY) + 1});
+  }
+  return EstimateLineLevels(rows);
+}
+
 // The line's marks scored whole; the scores of its letter-sized ones that
 // the classifier takes go to letterScores.
-ScoredLine ScoreLine(const InkMarks& marks, const MarkLine& line, std::size_t block, const MarkScorer& score,
-                     std::vector<double>& letterScores) {
+ScoredLine ScoreLine(const InkMarks& marks, const MarkLine& line, std::size_t block, const LineLevels& levels,
+                     const MarkScorer& score, std::vector<double>& letterScores) {
   ScoredLine scored;
   scored.Block = block;
+  scored.Levels = levels;
   scored.Measure.LetterHeight = std::max(1, line.Bottom - line.Top + 1);
   scored.Measure.CoreTop = line.Top;
   scored.Measure.CoreBottom = line.Bottom;
+  // In mixed case the core is the short letters'; word gaps are measured
+  // up to the capitals' tops, where a T's bar reaches over the next letter.
+  if (levels.XHeight > 0) {
+    scored.Measure.CoreTop = std::min(line.Top, static_cast<std::int32_t>(std::floor(levels.Baseline - levels.Upper)));
+  }
   for (const std::uint32_t m : line.Marks) {
     Glyph glyph = WholeMark(marks, m);
     glyph.Score = score(GlyphPixels(marks, glyph));
@@ -66,8 +86,14 @@ std::string LineCount(std::size_t count) { return std::to_string(count) + (count
 
 }  // namespace
 
-PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score, const PageBudget& budget) {
+PageLayout LayOutPage(const InkMarks& pageMarks, const LineMarkScorer& score, CharacterSet set,
+                      const PageBudget& budget) {
   PageLayout layout;
+  // Light text on a dark panel is read from the panel's white.
+  const std::vector<std::uint32_t> panels = FindPanels(pageMarks, MedianMarkHeight(pageMarks));
+  for (const std::uint32_t m : panels) layout.Inverted.push_back(pageMarks.Boxes[m]);
+  const InkMarks reversed = panels.empty() ? InkMarks{} : WithPanelsReversed(pageMarks, panels);
+  const InkMarks& marks = panels.empty() ? pageMarks : reversed;
   // Rules are found against every mark's median height, in which a few
   // rules count for nothing; the spacing is then measured without them.
   const PageRules rules = FindRules(marks, MedianMarkHeight(marks));
@@ -82,7 +108,10 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score, const Page
     for (MarkLine& line : grouping.Lines) found.emplace_back(b, std::move(line));
   }
 
-  BudgetedScorer budgeted(score, budget);
+  // Every score is of a mark of the line being read, against its levels.
+  const LineLevels* levels = nullptr;
+  const MarkScorer inLine = [&score, &levels](const MarkPixels& pixels) { return score(pixels, *levels); };
+  BudgetedScorer budgeted(inLine, budget);
   const MarkScorer counted = [&budgeted](const MarkPixels& pixels) { return budgeted(pixels); };
   std::vector<ScoredLine> lines;
   std::vector<double> letterScores;
@@ -91,7 +120,11 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score, const Page
     // it); the lines after the budget are not read.
     std::vector<double> lineScores;
     ScoredLine scored;
-    if (budgeted.Affords(WholeMarksCost(marks, line))) scored = ScoreLine(marks, line, block, counted, lineScores);
+    const LineLevels lineLevels = LevelsOf(marks, line);
+    levels = &lineLevels;
+    if (budgeted.Affords(WholeMarksCost(marks, line))) {
+      scored = ScoreLine(marks, line, block, lineLevels, counted, lineScores);
+    }
     if (budgeted.Spent() != BudgetLimit::None) {
       layout.CutBy = budgeted.Spent();
       layout.CutNote = "read to " + budgeted.SpentText() + ": the first " + std::to_string(lines.size()) + " of " +
@@ -111,8 +144,14 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score, const Page
     ScoredLine& line = lines[l];
     line.Measure.MedianScore = median;
     line.Measure.ScoreSpread = spread;
+    levels = &line.Levels;
     JoinBrokenMarks(marks, line.Glyphs, line.Measure, counted, layout.Joins);
-    DropSpecks(line.Glyphs, line.Measure, layout.Specks);
+    if (set == CharacterSet::Capitals) {
+      DropSpecks(line.Glyphs, line.Measure, layout.Specks);
+    } else {
+      JoinCharacterParts(marks, line.Glyphs, line.Measure, counted, layout.Joins);
+      DropUnreadSpecks(line.Glyphs, line.Measure, layout.Specks);
+    }
     CutTouchingMarks(marks, line.Glyphs, line.Measure, counted, layout.Cuts);
     // Past the budget the scorer refuses every join and cut: this line and
     // those after it keep their whole marks.
@@ -123,6 +162,7 @@ PageLayout LayOutPage(const InkMarks& marks, const MarkScorer& score, const Page
     }
     if (line.Glyphs.empty()) continue;
     MarkWordGaps(marks, line.Glyphs, line.Measure);
+    if (set == CharacterSet::Every) ReadByWord(line.Glyphs);
     TextLine text;
     for (const Glyph& glyph : line.Glyphs) text.Box = Enclosing(text.Box, glyph.Box);
     text.Glyphs = std::move(line.Glyphs);
@@ -148,7 +188,7 @@ std::string LayoutText(const PageLayout& layout, bool oneLine, bool rejects) {
     const std::vector<Glyph>& glyphs = layout.Lines[l].Glyphs;
     for (std::size_t g = 0; g < glyphs.size(); ++g) {
       if (g > 0 && glyphs[g].StartsWord) text.push_back(' ');
-      text.push_back(GlyphCharacter(glyphs[g], rejects));
+      text += GlyphText(glyphs[g], rejects);
     }
   }
   return text;

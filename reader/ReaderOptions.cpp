@@ -55,10 +55,23 @@ const OptionRow OptionRows[] = {
        o.ModelFile = v;
        return o.ModelFile.empty() ? std::string("--model needs a file") : std::string();
      }},
+    {"characters", 0, "SET",
+     "what the refined reading reads: every (default): capitals,\n"
+     "lower case, digits and punctuation; capitals: A to Z alone,\n"
+     "for pages known to hold nothing else (a mark that is no\n"
+     "capital reads as ~, and small marks are dropped as specks)",
+     [](ReaderOptions& o, const char* v) {
+       const std::string_view set = v;
+       if (set == "every") o.Characters = CharacterSet::Every;
+       else if (set == "capitals") o.Characters = CharacterSet::Capitals;
+       else return "--characters takes every or capitals, not " + std::string(set);
+       return std::string();
+     }},
     {"no-reject", 0, nullptr,
-     "the refined reading reads every mark as its nearest capital\n"
-     "letter, where it would otherwise give ~ for a mark that is\n"
-     "no capital letter (a lower-case letter, a digit, a smudge)",
+     "the refined reading reads every mark as its nearest\n"
+     "character, where it would otherwise give ~ for a mark that\n"
+     "is none (a smudge; with --characters capitals, anything but\n"
+     "a capital)",
      [](ReaderOptions& o, const char*) { o.Rejects = false; return std::string(); }},
     {"json", 0, nullptr,
      "print one JSON object per page and line instead:\n"

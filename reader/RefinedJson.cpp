@@ -94,7 +94,8 @@ std::string RefinedResultJson(std::string_view file, const RefinedPageRead& read
     out += (i > 0 ? ",{\"box\":" : "{\"box\":") + Box(layout.Rules[i].Box) + ",\"kind\":\"" +
            (layout.Rules[i].Grid ? "grid" : layout.Rules[i].Box.Width() >= layout.Rules[i].Box.Height() ? "horizontal" : "vertical") + "\"}";
   }
-  out += "],\"cuts\":[";
+  out += "],\"inverted\":" + Boxes(layout.Inverted);
+  out += ",\"cuts\":[";
   for (std::size_t i = 0; i < layout.Cuts.size(); ++i) {
     out += (i > 0 ? ",{\"mark\":" : "{\"mark\":") + Box(layout.Cuts[i].Whole) + ",\"parts\":" + Boxes(layout.Cuts[i].Parts) + "}";
   }

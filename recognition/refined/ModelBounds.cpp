@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "core/Characters.h"
 #include "recognition/refined/ModelFile.h"
 
 namespace {
@@ -19,7 +20,12 @@ constexpr std::int64_t MostFeatureUnits = std::int64_t{8} << FeatureFractionBits
   throw ModelFileError(name + " is damaged: " + what);
 }
 
-std::string LetterName(std::size_t letter) { return std::string("letter ") + static_cast<char>('A' + letter); }
+// "letter C", "letter q", "digit 5", "character %": the class as a reader knows it.
+std::string LetterName(std::size_t letter) {
+  const CharacterClass& c = Characters[letter];
+  const char* kind = c.Kind == CharacterKind::Digit ? "digit " : c.Kind == CharacterKind::Punctuation ? "character " : "letter ";
+  return kind + std::string(c.Text);
+}
 
 std::string Number(float value) {
   std::ostringstream text;

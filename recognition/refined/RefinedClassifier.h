@@ -1,6 +1,6 @@
 // The refined reading over the window's components: each component's
-// pixels scored by the model (ScoreMark, the page stage's route too), the
-// exact classifier's sequence and space rule around it.
+// pixels scored by the model's capitals (ScoreMark, the page stage's route
+// too), the exact classifier's sequence and space rule around it.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "core/ReadProgress.h"
 #include "recognition/Recognition.h"
 #include "recognition/refined/LetterModel.h"
-#include "recognition/refined/MarkScore.h"
+#include "core/MarkScore.h"
 
 // What the text holds for a mark that is no capital letter.
 inline constexpr char RejectCharacter = '~';

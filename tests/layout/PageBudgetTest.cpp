@@ -17,8 +17,8 @@ namespace {
 struct CountingScorer {
   std::uint64_t Scores = 0;
   std::uint64_t Pixels = 0;
-  MarkScorer Scorer() {
-    return [this](const MarkPixels& pixels) {
+  LineMarkScorer Scorer() {
+    return [this](const MarkPixels& pixels, const LineLevels&) {
       ++Scores;
       Pixels += static_cast<std::uint64_t>(pixels.Width) * static_cast<std::uint64_t>(pixels.Height);
       return MarkScore{0, pixels.Width - 1e6, 0, true};
@@ -42,8 +42,8 @@ TEST(PageStageCost, GrowsNoFasterThanThePageArea) {
     CountingScorer small, large;
     // Large enough that a join's reach (a sixth of the letter height, here
     // the page's) is not what bounds it.
-    const PageLayout smallLayout = LayOutPage(LabelInkRuns(Strokes(300, dots)), small.Scorer(), PageBudget{0, 0});
-    const PageLayout largeLayout = LayOutPage(LabelInkRuns(Strokes(600, dots)), large.Scorer(), PageBudget{0, 0});
+    const PageLayout smallLayout = LayOutPage(LabelInkRuns(Strokes(300, dots)), small.Scorer(), CharacterSet::Every, PageBudget{0, 0});
+    const PageLayout largeLayout = LayOutPage(LabelInkRuns(Strokes(600, dots)), large.Scorer(), CharacterSet::Every, PageBudget{0, 0});
     ASSERT_GT(small.Scores, 0u);
     // Four times the area, four times the marks: a little over 4 for the
     // lines' ends, 8 when a join's box grows along the line.
@@ -91,7 +91,7 @@ TEST(PageBudget, LinesPastTheBudgetAreNotReadAndTheNoteSaysSo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     CountingScorer counter;
-    const PageLayout layout = LayOutPage(marks, counter.Scorer(), c.Budget);
+    const PageLayout layout = LayOutPage(marks, counter.Scorer(), CharacterSet::Every, c.Budget);
     EXPECT_EQ(layout.Lines.size(), c.Lines);
     EXPECT_EQ(counter.Scores, c.Scores);
     EXPECT_EQ(layout.MarksScored, c.Scores);
@@ -105,10 +105,10 @@ TEST(PageBudget, JoinsStopWhenTheMarksAreSpentAndTheClockStopsTheStage) {
   // no join tried.
   const InkMarks strokes = LabelInkRuns(Strokes(40, false));
   CountingScorer whole;
-  const PageLayout unbounded = LayOutPage(strokes, whole.Scorer(), PageBudget{0, 0});
+  const PageLayout unbounded = LayOutPage(strokes, whole.Scorer(), CharacterSet::Every, PageBudget{0, 0});
   ASSERT_FALSE(unbounded.Joins.empty());
   CountingScorer bounded;
-  const PageLayout spent = LayOutPage(strokes, bounded.Scorer(), PageBudget{20, 0});
+  const PageLayout spent = LayOutPage(strokes, bounded.Scorer(), CharacterSet::Every, PageBudget{20, 0});
   EXPECT_EQ(bounded.Scores, 20u);
   EXPECT_TRUE(spent.Joins.empty());
   EXPECT_EQ(spent.CutBy, BudgetLimit::Marks);
@@ -117,7 +117,7 @@ TEST(PageBudget, JoinsStopWhenTheMarksAreSpentAndTheClockStopsTheStage) {
 
   // A nanosecond is gone before the second line is scored.
   CountingScorer timed;
-  const PageLayout late = LayOutPage(LabelInkRuns(Rows()), timed.Scorer(), PageBudget{0, 1e-9});
+  const PageLayout late = LayOutPage(LabelInkRuns(Rows()), timed.Scorer(), CharacterSet::Every, PageBudget{0, 1e-9});
   EXPECT_LT(late.Lines.size(), 5u);
   EXPECT_EQ(late.CutBy, BudgetLimit::Seconds);
   EXPECT_EQ(late.CutNote.substr(0, 46), "read to the page stage's budget of 1 seconds: ");

@@ -197,10 +197,10 @@ class ReaderOptionsAndFormats(unittest.TestCase):
                 self.assertEqual(same_as_reader(result, wanted), [])
                 # The refined reading with the installed model is the default.
                 self.assertEqual(zerdali.read(path, templates=self.templates), result)
-        # Digits and lower-case letters are ~ unless rejects are turned off.
+        # Digits, punctuation and lower-case letters read as printed.
         mixed = os.path.join(SOURCE, "tests", "data", "refined", "rejects", "not-only-capitals.bmp")
         refused = zerdali.read(mixed, templates=self.templates, model=model)
-        self.assertIn("~", refused.text)
+        self.assertEqual(refused.text, "No 2024-117 READS\nHello WORLD 42 ok")
         self.assertTrue(all(letter.confidence == 0 for letter in refused.letters if letter.char == "~"))
         every = zerdali.read(mixed, templates=self.templates, model=model, reject=False)
         self.assertNotIn("~", every.text)

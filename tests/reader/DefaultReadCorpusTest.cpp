@@ -27,11 +27,11 @@ TEST(DefaultReadCorpus, EverySeedReadsAsItsPageShows) {
   const std::filesystem::path source(ZERDALI_SOURCE_DIR);
   const LetterModel model = LoadModelFile((source / "assets" / "model" / "faces.zmodel").string());
   QuietImagingLibrary();
-  // "Hello": e is no capital (~), l and o read as the capitals they look like.
+  // "Hello" in mixed case reads as printed; no mark is rejected.
   const std::vector<Seed> seeds = {
       {"broken-word.bmp", {"ZERDALI"}, "\"joins\":[{"},
       {"cut-pair.bmp", {"UVWXYZA"}, "\"cuts\":[{"},
-      {"not-capitals.png", {"H~IIO WORLD"}, "\"rejected\":[1]"},
+      {"not-capitals.png", {"Hello WORLD"}, "\"rejected\":[]"},
       {"serif-scan.jpg", {"ZEBRAS VEXINGLY"}, "\"cuts\":[{"},
       {"ze-24bit.bmp", {"ZE"}, ""},
       {"two-pages.tif", {"ZERDALI", "UVWXYZA"}, ""},

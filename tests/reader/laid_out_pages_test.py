@@ -27,6 +27,8 @@ PAGES = [
     ("two columns, white on black", "two-columns", ["-negate"], 1.0, 0),
     ("title, columns, footer, light grey on dark grey", "title-columns-footer",
      ["-negate", "+level", "20%,80%", "-type", "Grayscale"], 1.0, 0),
+    ("title white on a black band over dark-on-light columns", "title-columns-footer",
+     ["-region", "1000x70+137+65", "-negate"], 1.0, 0),
     ("two columns turned a quarter clockwise", "two-columns", ["-rotate", "90"], 1.0, 90),
     ("title, columns, footer upside down", "title-columns-footer", ["-rotate", "180"], 1.0, 180),
     ("three columns turned a quarter counter-clockwise", "three-columns", ["-rotate", "270"], 1.0, 270),

@@ -16,11 +16,11 @@
 
 namespace {
 
-// A model over a 1 x 1 grid (9 features) of a few drawings per letter.
+// A model over a 1 x 1 grid (12 features) of a few drawings per class.
 LetterModel SmallModel() {
   LetterModel model = EmptyModel(1);
   model.Faces = {"Sans"};
-  for (int letter = 0; letter < LetterCount; ++letter) {
+  for (int letter = 0; letter < ClassCount; ++letter) {
     for (int drawing = 0; drawing < 12; ++drawing) {
       MarkFeatures features;
       features.Count = model.Features();

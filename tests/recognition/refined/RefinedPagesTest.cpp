@@ -53,8 +53,8 @@ TEST(MarkScoreTest, LettersSpecksAndJoinedMarks) {
   MarkPixels mark;
   for (std::int32_t k = 1; k < Workspace.LabelCount; ++k) {
     ComponentPixels(k, mark);
-    const MarkScore score = ScoreMark(model, mark);
-    EXPECT_EQ('A' + score.Letter, truth[static_cast<std::size_t>(k - 1)]) << "component " << k;
+    const MarkScore score = ScoreMark(model, mark, LineLevels{}, CharacterSet::Capitals);
+    EXPECT_EQ('A' + score.Class, truth[static_cast<std::size_t>(k - 1)]) << "component " << k;
     EXPECT_FALSE(score.Rejected) << "component " << k;
     EXPECT_GE(score.Confidence, 90.0) << "component " << k;
   }
@@ -65,16 +65,16 @@ TEST(MarkScoreTest, LettersSpecksAndJoinedMarks) {
                     std::max(a.MaxY, b.MaxY), 0};
   Workspace.BoxTable[1] = both;
   ComponentPixels(1, mark);
-  const MarkScore joined = ScoreMark(model, mark);
+  const MarkScore joined = ScoreMark(model, mark, LineLevels{}, CharacterSet::Capitals);
   EXPECT_TRUE(joined.Rejected);
   Workspace.BoxTable[1] = a;
   ComponentPixels(1, mark);
-  EXPECT_LT(joined.Score, ScoreMark(model, mark).Score);
+  EXPECT_LT(joined.Score, ScoreMark(model, mark, LineLevels{}, CharacterSet::Capitals).Score);
 
-  const MarkScore speck = ScoreMark(model, MarkPixels{1, 1, {1}});
+  const MarkScore speck = ScoreMark(model, MarkPixels{1, 1, {1}}, LineLevels{}, CharacterSet::Capitals);
   EXPECT_TRUE(speck.Rejected);
-  EXPECT_TRUE(ScoreMark(model, MarkPixels{5, 5, std::vector<std::uint8_t>(25, 1)}).Rejected);
-  const MarkScore empty = ScoreMark(model, MarkPixels{3, 2, std::vector<std::uint8_t>(6, 0)});
+  EXPECT_TRUE(ScoreMark(model, MarkPixels{5, 5, std::vector<std::uint8_t>(25, 1)}, LineLevels{}, CharacterSet::Capitals).Rejected);
+  const MarkScore empty = ScoreMark(model, MarkPixels{3, 2, std::vector<std::uint8_t>(6, 0)}, LineLevels{}, CharacterSet::Capitals);
   EXPECT_TRUE(empty.Rejected);
   EXPECT_LT(empty.Score, speck.Score);
 }

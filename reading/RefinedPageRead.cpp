@@ -1,47 +1,4 @@
-#include "reader/RefinedPageRead.h"
-
-#include <leptonica/allheaders.h>
-
-#include <utility>
-
-#include "core/Workspace.h"
-#include "imaging/PixConversion.h"
-#include "layout/Orientation.h"
-#include "platform/Exception.h"
-
-namespace {
-
-InkMarks LabelPage(std::shared_ptr<Pix> ink) {
-  if (ink) return LabelInkRuns(InkBitsOf(ink.get()));
-  if (!Workspace.WorkImage || Workspace.WorkImage->Empty()) return InkMarks{};
-  return LabelInkRuns(*Workspace.WorkImage);
-}
-
-}  // namespace
-
-RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<Pix> ink) {
-  RefinedPageRead read;
-  const bool turnable = ink != nullptr;
-  InkMarks marks = LabelPage(ink);
-  if (marks.Width == 0 || marks.Height == 0) return read;
-  read.Width = marks.Width;
-  read.Height = marks.Height;
-  // A page lying on its side or upside down is read turned upright, its
-  // boxes then put back where they lie.
-  const int quarters = turnable ? FindQuarterTurns(marks, score) : 0;
-  if (quarters != 0) {
-    PixHandle upright(pixRotateOrth(ink.get(), quarters));
-    if (!upright) throw Exception("out of memory");
-    ink.reset();
-    marks = InkMarks{};
-    marks = LabelInkRuns(InkBitsOf(upright.get()));
-  }
-  ink.reset();  // the page goes before the page stage
-  read.MarkCount = marks.MarkCount();
-  read.Layout = LayOutPage(marks, score);
-  if (quarters != 0) UnturnLayout(read.Layout, quarters, read.Width, read.Height);
-  return read;
-}
+#include "reading/RefinedPageRead.h"
 
 ComponentBox ToComponentBox(const PageBox& box) { return ComponentBox{box.MinX, box.MinY, box.MaxX, box.MaxY, 0}; }
 
@@ -91,5 +48,6 @@ RefinedPageRead InOriginalPixels(RefinedPageRead read, const PageGeometry& geome
   for (PageBox& speck : layout.Specks) map(speck);
   for (TextBlock& block : layout.Blocks) map(block.Box);
   for (PageRule& rule : layout.Rules) map(rule.Box);
+  for (PageBox& panel : layout.Inverted) map(panel);
   return read;
 }
