@@ -68,7 +68,10 @@ PageOptions PageOptionsFrom(const py::dict& options, PageBudget& budget) {
                               std::string(py::repr(value)));
       }
       const auto number = value.cast<std::uint64_t>();
-      if (name == "max_marks") budget.MostMarks = number;
+      if (name == "max_marks") {
+        budget.MostMarks = number;
+        budget.ByPage = false;
+      }
       else budget.MostSeconds = static_cast<double>(number);
     } else {
       throw py::type_error("zerdali.read: unknown option " + name);
