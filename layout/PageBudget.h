@@ -27,10 +27,10 @@ inline constexpr std::int64_t PixelsAMark = 1024;
 // (6 million runs by default; a 10000 x 10000 page of 30 px letters has 5).
 inline constexpr std::uint64_t RunsAMark = 6;
 
-// The default budget of a smaller page: its marks' memory (about 220 bytes
-// each through the page stage) kept within 2 bytes a pixel and 64 MiB.
-inline constexpr std::uint64_t PixelsAMarkOfMemory = 128;
-inline constexpr std::uint64_t MarksOfMemoryAnyPage = 262144;
+// The default budget of a page by its size: its marks' memory (200 to 400
+// bytes each through the page stage) kept near 2 bytes a pixel and 64 MiB.
+inline constexpr std::uint64_t PixelsAMarkOfMemory = 200;
+inline constexpr std::uint64_t MarksOfMemoryAnyPage = 131072;
 
 struct PageBudget {
   std::uint64_t MostMarks = DefaultMostMarks;  // 0: no bound
@@ -39,8 +39,9 @@ struct PageBudget {
 };
 
 // ForPage(budget, width, height): the budget for a page of that size: the
-// default's MostMarks no more than a 128th of the page's pixels and 262144
-// (a 2000 x 2000 page: 293394); a budget given (ByPage false) as it is.
+// default's MostMarks no more than a 200th of the page's pixels and 131072
+// (a 2000 x 2000 page: 151072; 10000 x 10000: 631072); a budget given
+// (ByPage false) as it is.
 PageBudget ForPage(const PageBudget& budget, int width, int height);
 
 // MarksPastBudgetMessage(marks, budget): "3000000 marks, more than the page

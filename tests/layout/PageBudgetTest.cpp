@@ -141,8 +141,8 @@ TEST(ScoringCost, OneMarkAndOneMoreForEachThousandPixels) {
   EXPECT_EQ(MarksPastBudgetMessage(3000000, PageBudget{}),
             "3000000 marks, more than the page stage's budget of 1000000 marks scored (--max-marks 3000000 reads it)");
   // The default shrinks with the page; a budget given stays as it is.
-  EXPECT_EQ(ForPage(PageBudget{}, 10000, 10000).MostMarks, DefaultMostMarks);
-  EXPECT_EQ(ForPage(PageBudget{}, 2000, 2000).MostMarks, 2000u * 2000u / 128u + 262144u);
+  EXPECT_EQ(ForPage(PageBudget{}, 20000, 20000).MostMarks, DefaultMostMarks);
+  EXPECT_EQ(ForPage(PageBudget{}, 2000, 2000).MostMarks, 2000u * 2000u / 200u + 131072u);
   EXPECT_EQ(ForPage(PageBudget{50, 0, false}, 2000, 2000).MostMarks, 50u);
   EXPECT_EQ(ForPage(PageBudget{0, 0}, 2000, 2000).MostMarks, 0u);
 }
