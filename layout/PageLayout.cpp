@@ -153,7 +153,7 @@ PageLayout LayOutPage(const InkMarks& pageMarks, const LineMarkScorer& score, Ch
       // Parts after cuts: the dot of an i whose stem touched the u before it
       // finds the stem only once the two are cut apart.
       CutTouchingMarks(marks, line.Glyphs, line.Measure, counted, layout.Cuts);
-      JoinCharacterParts(marks, line.Glyphs, line.Measure, counted, layout.Joins);
+      JoinCharacterParts(marks, line.Glyphs, line.Measure, counted, layout.Joins, layout.Cuts);
       DropUnreadSpecks(line.Glyphs, line.Measure, layout.Specks);
     }
     // Past the budget the scorer refuses every join and cut: this line and
