@@ -66,7 +66,9 @@ bool CutUnderDot(const InkMarks& marks, std::vector<Glyph>& glyphs, std::size_t 
                  const LineMeasure& measure, const MarkScorer& score, std::vector<MarkCut>& cuts) {
   const Glyph& d = glyphs[dot];
   const Glyph& g = glyphs[under];
-  if (d.Box.MaxY >= g.Box.MinY || g.Box.Width() < 2 * d.Box.Width()) return false;
+  // The dot above the middle of the glyph (an l beside the i may reach
+  // higher); the stem cut out must lie wholly below it.
+  if (2 * d.Box.MaxY >= g.Box.MinY + g.Box.MaxY || g.Box.Width() < 2 * d.Box.Width()) return false;
   const double least = measure.MedianScore - 2 * measure.ScoreSpread;
   const std::int32_t w = d.Box.Width();
   double bestWeaker = 0;
@@ -82,6 +84,7 @@ bool CutUnderDot(const InkMarks& marks, std::vector<Glyph>& glyphs, std::size_t 
     for (const bool stemLeft : {true, false}) {
       if (stemLeft ? d.Box.MaxX > c : d.Box.MinX <= c) continue;
       Glyph stem = stemLeft ? Columns(marks, g, g.Box.MinX, c, score) : Columns(marks, g, c + 1, g.Box.MaxX, score);
+      if (stem.Box.MinY <= d.Box.MaxY) continue;
       Glyph other = stemLeft ? Columns(marks, g, c + 1, g.Box.MaxX, score) : Columns(marks, g, g.Box.MinX, c, score);
       if (!reads(other, 1)) continue;
       Glyph withDot = Joined(marks, {&stem, &d}, score);
