@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/MarkScore.h"
 #include "layout/PageBudget.h"
 #include "layout/Rules.h"
-#include "recognition/refined/MarkScore.h"
 #include "segmentation/InkRuns.h"
 
 // Columns X0 .. X1 of one mark; a whole mark spans its box.
@@ -68,10 +68,6 @@ struct PageLayout {
   BudgetLimit CutBy = BudgetLimit::None;
   std::string CutNote;
 };
-
-// What the text shows for a glyph the classifier rejects (no character),
-// as the refined classifier's own reading does.
-inline constexpr char RejectedCharacter = '~';
 
 // GlyphText(glyph, rejects): its class's text (UTF-8), or RejectedCharacter
 // for a rejected glyph when rejects is true.

@@ -14,6 +14,7 @@
 #include "layout/Joins.h"
 #include "layout/LineLevels.h"
 #include "layout/Lines.h"
+#include "layout/Median.h"
 #include "layout/Polarity.h"
 #include "layout/PageBudget.h"
 #include "layout/WordContext.h"
@@ -21,17 +22,10 @@
 
 namespace {
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
-
 std::int32_t MedianMarkHeight(const InkMarks& marks) {
   std::vector<double> heights;
   for (const PageBox& box : marks.Boxes) heights.push_back(box.Height());
-  return static_cast<std::int32_t>(Median(std::move(heights)));
+  return static_cast<std::int32_t>(UpperMedian(std::move(heights)));
 }
 
 struct ScoredLine {
@@ -134,10 +128,10 @@ PageLayout LayOutPage(const InkMarks& pageMarks, const LineMarkScorer& score, Ch
     letterScores.insert(letterScores.end(), lineScores.begin(), lineScores.end());
     lines.push_back(std::move(scored));
   }
-  const double median = Median(letterScores);
+  const double median = UpperMedian(letterScores);
   std::vector<double> deviations;
   for (const double s : letterScores) deviations.push_back(std::fabs(s - median));
-  const double spread = Median(deviations);
+  const double spread = UpperMedian(deviations);
 
   std::size_t lastBlock = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {

@@ -50,13 +50,6 @@ void Join(std::vector<std::uint32_t>& parent, std::uint32_t a, std::uint32_t b) 
 
 }  // namespace
 
-PageBox Enclosing(const PageBox& box, const PageBox& other) noexcept {
-  if (box.MaxX < box.MinX) return other;
-  if (other.MaxX < other.MinX) return box;
-  return PageBox{std::min(box.MinX, other.MinX), std::min(box.MinY, other.MinY), std::max(box.MaxX, other.MaxX),
-                 std::max(box.MaxY, other.MaxY)};
-}
-
 namespace {
 
 // The labeling over any page whose rows give their runs of ink:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/InkBits.h"
+#include "core/PageBox.h"
 #include "platform/Bitmap.h"
 
 // One row's stretch of ink, X0 .. X1 inclusive.
@@ -18,20 +19,6 @@ struct InkRun {
   std::int32_t X0;
   std::int32_t X1;
 };
-
-// Inclusive bounds of a set of pixels.
-struct PageBox {
-  std::int32_t MinX = 0;
-  std::int32_t MinY = 0;
-  std::int32_t MaxX = -1;
-  std::int32_t MaxY = -1;
-  std::int32_t Width() const noexcept { return MaxX - MinX + 1; }
-  std::int32_t Height() const noexcept { return MaxY - MinY + 1; }
-  bool operator==(const PageBox&) const = default;
-};
-
-// Box grown to hold other; an empty box (MaxX < MinX) takes other whole.
-PageBox Enclosing(const PageBox& box, const PageBox& other) noexcept;
 
 struct InkMarks {
   int Width = 0;

@@ -1,13 +1,13 @@
-// Shared by the batch reader and the Python module, so both run the stages
-// the same way and see the same invariants.
-#include "reader/LoadedPageRead.h"
+// The exact reading for the reading room: the window's stages as the read
+// button runs them, with the invariants kept for the outputs.
+#include "reading/LoadedPageRead.h"
 
 #include <cstdint>
 #include <utility>
 
 #include "core/ReadProgress.h"
 #include "platform/Exception.h"
-#include "reader/PageLabelCells.h"
+#include "reading/PageLabelCells.h"
 #include "recognition/Recognition.h"
 #include "segmentation/Segmentation.h"
 
@@ -41,7 +41,7 @@ bool ReadsBlank(ReadProgress& progress) {
 
 }  // namespace
 
-std::vector<HuFeatures> ReadLoadedPage(const LetterModel* refined, std::vector<RefinedChoice>* choices, bool rejects) {
+std::vector<HuFeatures> ReadLoadedPage() {
   FeatureCollector collector;
   // A page larger than the window's gets label cells of its own size.
   const PageLabelCells labelCells(Workspace.WorkImage ? Workspace.WorkImage->Width() : 0,
@@ -49,8 +49,6 @@ std::vector<HuFeatures> ReadLoadedPage(const LetterModel* refined, std::vector<R
   HeadlessProgress progress;
   if (ReadsBlank(progress)) {
     Workspace.ResultText.clear();
-  } else if (refined != nullptr) {
-    ClassifyComponentsRefined(*refined, progress, &collector, choices, rejects);
   } else {
     ClassifyComponents(progress, &collector);
   }
