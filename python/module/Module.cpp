@@ -192,34 +192,45 @@ struct ReadingModel {
   std::shared_ptr<const LetterModel> Model;
 };
 
+// "every" or "capitals", as zerdali-read's --characters takes them.
+CharacterSet CharactersFrom(const std::string& name) {
+  if (name == "every") return CharacterSet::Every;
+  if (name == "capitals") return CharacterSet::Capitals;
+  throw py::value_error("zerdali.read: characters is every or capitals, not '" + name + "'");
+}
+
 py::dict ReadPath(const std::string& path, int page, const TemplateSet* templates, const ReadingModel* model,
-                  const py::dict& options, bool rejects) {
+                  const py::dict& options, bool rejects, const std::string& characters) {
   const PageOptions pageOptions = PageOptionsFrom(options);
   const LetterModel* letters = model ? model->Model.get() : nullptr;
-  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates, letters, rejects); }));
+  const CharacterSet set = CharactersFrom(characters);
+  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates, letters, rejects, set); }));
 }
 
 py::dict ReadBytes(const py::bytes& bytes, int page, const TemplateSet* templates, const ReadingModel* model,
-                   const py::dict& options, bool rejects) {
+                   const py::dict& options, bool rejects, const std::string& characters) {
   const LetterModel* letters = model ? model->Model.get() : nullptr;
+  const CharacterSet set = CharactersFrom(characters);
   const PageOptions pageOptions = PageOptionsFrom(options);
   const std::string_view data(bytes);  // the bytes object outlives the read
   return ResultDict(WithoutGil([&] {
     const auto* first = reinterpret_cast<const std::uint8_t*>(data.data());
-    return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates, letters, rejects);
+    return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates, letters, rejects,
+                         set);
   }));
 }
 
 py::dict ReadPixels(const py::array& pixels, const TemplateSet* templates, const ReadingModel* model,
-                    const py::dict& options, bool rejects) {
+                    const py::dict& options, bool rejects, const std::string& characters) {
   const LetterModel* letters = model ? model->Model.get() : nullptr;
+  const CharacterSet set = CharactersFrom(characters);
   const PageOptions pageOptions = PageOptionsFrom(options);
   const PixelKind kind = KindOf(pixels);
   // A C-ordered copy only when the caller's array is not one already.
   const py::array rows = py::array::ensure(pixels, py::array::c_style);
   const PixelPage page{static_cast<const std::uint8_t*>(rows.data()), static_cast<std::size_t>(rows.shape(0)),
                        static_cast<std::size_t>(rows.shape(1)), kind};
-  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates, letters, rejects); }));
+  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates, letters, rejects, set); }));
 }
 
 }  // namespace
@@ -258,9 +269,9 @@ PYBIND11_MODULE(_zerdali, module) {
            py::arg("path"));
 
   module.def("read_path", &ReadPath, py::arg("path"), py::arg("page"), py::arg("templates").none(true), py::arg("model").none(true),
-             py::arg("options"), py::arg("rejects") = true);
+             py::arg("options"), py::arg("rejects") = true, py::arg("characters") = "every");
   module.def("read_bytes", &ReadBytes, py::arg("data"), py::arg("page"), py::arg("templates").none(true),
-             py::arg("model").none(true), py::arg("options"), py::arg("rejects") = true);
+             py::arg("model").none(true), py::arg("options"), py::arg("rejects") = true, py::arg("characters") = "every");
   module.def("read_pixels", &ReadPixels, py::arg("pixels"), py::arg("templates").none(true), py::arg("model").none(true),
-             py::arg("options"), py::arg("rejects") = true);
+             py::arg("options"), py::arg("rejects") = true, py::arg("characters") = "every");
 }

@@ -42,13 +42,15 @@ struct PageResult {
 // it with options: with a model the default reading (as zerdali-read: its
 // own labeling and page stage, so Boxes are the letters', Features is
 // empty, LabelCount and AverageWidth 0, and Layout holds the page stage's
-// read; rejects false as --no-reject; templates unused and may be null),
+// read; rejects false as --no-reject, characters as --characters;
+// templates unused and may be null),
 // without one the window's read with templates installed. Errors are
 // the program's exceptions with zerdali-read's messages; a page index
 // outside the file is std::out_of_range. The caller must not hold the GIL.
 PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet* templates,
-                        const LetterModel* model, bool rejects = true);
+                        const LetterModel* model, bool rejects = true, CharacterSet characters = CharacterSet::Every);
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, int page, const PageOptions& options,
-                         const TemplateSet* templates, const LetterModel* model, bool rejects = true);
+                         const TemplateSet* templates, const LetterModel* model, bool rejects = true,
+                         CharacterSet characters = CharacterSet::Every);
 PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet* templates,
-                         const LetterModel* model, bool rejects = true);
+                         const LetterModel* model, bool rejects = true, CharacterSet characters = CharacterSet::Every);
