@@ -122,7 +122,7 @@ PageLayout LayOutPage(const InkMarks& pageMarks, const LineMarkScorer& score, Ch
     if (budgeted.Spent() != BudgetLimit::None) {
       layout.CutBy = budgeted.Spent();
       layout.CutNote = "read to " + budgeted.SpentText() + ": the first " + std::to_string(lines.size()) + " of " +
-                       LineCount(found.size());
+                       LineCount(found.size()) + " (" + budgeted.WholeText() + " reads it whole)";
       break;
     }
     letterScores.insert(letterScores.end(), lineScores.begin(), lineScores.end());
@@ -155,7 +155,8 @@ PageLayout LayOutPage(const InkMarks& pageMarks, const LineMarkScorer& score, Ch
     if (layout.CutBy == BudgetLimit::None && budgeted.Spent() != BudgetLimit::None) {
       layout.CutBy = budgeted.Spent();
       layout.CutNote = "read to " + budgeted.SpentText() + ": broken and touching letters not looked for from line " +
-                       std::to_string(l + 1) + " of " + std::to_string(lines.size());
+                       std::to_string(l + 1) + " of " + std::to_string(lines.size()) + " (" + budgeted.WholeText() +
+                       " reads it whole)";
     }
     if (line.Glyphs.empty()) continue;
     MarkWordGaps(marks, line.Glyphs, line.Measure);
