@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Exception.h"
+#include "imaging/BackgroundEvening.h"
 #include "imaging/GreyLevels.h"
 #include "imaging/PageBands.h"
 
@@ -140,8 +141,19 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
     case BinarizeMode::Sauvola:
       result.Report = {"sauvola", -1};
       break;
-    case BinarizeMode::Otsu:
-    case BinarizeMode::Auto: {
+    case BinarizeMode::Auto:
+      if (choice.EvenLight) {
+        const bool uneven = MeasureBackgroundSpread(grey.get()) > BackgroundSpreadForAdaptive;
+        if (uneven) grey = EvenBackground(grey.get());
+        const GreyHistogram histogram = HistogramOf(grey.get());
+        const OtsuSplit split = OtsuThreshold(histogram);
+        if (split.Separation < MinOtsuSeparation && split.Threshold > 0) throw Exception(TextNoClearInk);
+        result.Report = {uneven ? "evened-midway" : "ink-midway",
+                         InkRankMidwayThreshold(histogram, split, uneven ? EvenedInkTenths : ScanInkTenths)};
+        break;
+      }
+      [[fallthrough]];
+    case BinarizeMode::Otsu: {
       bool evened = false;
       if (choice.Mode == BinarizeMode::Auto && MeasureBackgroundSpread(grey.get()) > BackgroundSpreadForAdaptive) {
         grey = Checked(pixBackgroundNormSimple(grey.get(), nullptr, nullptr));
@@ -169,5 +181,9 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
 
 PixHandle Rebinarize(Pix* grey, const BlackAndWhiteReport& report) {
   if (report.Method == "sauvola") return Sauvola(grey);
-  return Checked(pixThresholdToBinary(grey, report.Threshold));
+  PixHandle binary = Checked(pixThresholdToBinary(grey, report.Threshold));
+  // A photographed page's edge and what lies beyond it reach the border; a
+  // letter cut by the border cannot be read whole either.
+  if (report.Method == "evened-midway") binary = Checked(pixRemoveBorderConnComps(binary.get(), 8));
+  return binary;
 }

@@ -12,11 +12,17 @@ struct BlackAndWhiteChoice {
   BinarizeMode Mode = BinarizeMode::Auto;
   int Level = 128;      // BinarizeMode::Level: grey levels below it are ink
   bool Invert = false;  // light ink on a dark page
+  // The default reading's Auto: the light evened wherever it varies
+  // (EvenBackground, beyond the page left out) and the threshold taken
+  // midway to the ink's lower levels (InkRankMidwayThreshold). Off for the exact
+  // reading, whose pages stay as they were.
+  bool EvenLight = false;
 };
 
 // How a page was made black and white, for the outputs.
 struct BlackAndWhiteReport {
-  // "as-is", "none", "midway", "background-midway" (auto), "otsu", "sauvola", "level"
+  // "as-is", "none", "midway", "background-midway" (auto), "ink-midway",
+  // "evened-midway" (auto with EvenLight), "otsu", "sauvola", "level"
   std::string Method;
   int Threshold = -1;  // the grey level (ink below it); -1 where it varies over the page
 };
@@ -33,6 +39,15 @@ struct BlackAndWhitePage {
 // threshold (measured on generated scans: even pages stay under 10, a
 // quarter's fall-off gives 40 and more).
 inline constexpr int BackgroundSpreadForAdaptive = 24;
+
+// ScanInkTenths, EvenedInkTenths: the rank of the ink (in tenths, darkest
+// first) the default reading's threshold lies midway to. Measured on
+// generated scans at 150-300 dpi and photos (bench/scans): a third keeps
+// serifs on sharp scans and parts blurred letters at 150 dpi; an evened
+// photo's grain is stronger where its light was dim, and the tenth keeps it
+// out of the ink.
+inline constexpr int ScanInkTenths = 3;
+inline constexpr int EvenedInkTenths = 3;
 
 // MinOtsuSeparation: below it the page's levels do not split into ink and
 // background with confidence, and the page is refused.

@@ -70,6 +70,7 @@ FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, 
   // The picture draws WorkImage; without one the page need not be there.
   PageOptions pageOptions = options.Page;
   pageOptions.InkPage = options.AnnotateDirectory.empty();
+  pageOptions.BlackAndWhite.EvenLight = true;
   try {
     prepared = pages.Load(page, pageOptions);
     read = ReadLoadedPageRefined(ModelScorer(ReaderModel()), std::move(prepared.Ink));

@@ -76,6 +76,7 @@ PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options
   // The refined reading labels the 1-bit page: no 4-byte copy of it.
   PageOptions pageOptions = options;
   pageOptions.InkPage = model != nullptr;
+  pageOptions.BlackAndWhite.EvenLight = model != nullptr;
   return ReadLoaded(file.Load(page, pageOptions), count, model, rejects);
 }
 
@@ -112,6 +113,7 @@ PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, co
     LoadPixelPage(pixels);
     PageOptions pageOptions = options;
     pageOptions.InkPage = model != nullptr;
+    pageOptions.BlackAndWhite.EvenLight = model != nullptr;
     return ReadLoaded(PrepareBmpPage(pageOptions), 1, model, rejects);
   });
 }
