@@ -46,7 +46,7 @@ inline constexpr int BackgroundSpreadForAdaptive = 24;
 // serifs on sharp scans and parts blurred letters at 150 dpi; an evened
 // photo's grain is stronger where its light was dim, and the tenth keeps it
 // out of the ink.
-inline constexpr int ScanInkTenths = 3;
+inline constexpr int ScanInkTenths = 5;
 inline constexpr int EvenedInkTenths = 3;
 
 // MinOtsuSeparation: below it the page's levels do not split into ink and

@@ -7,6 +7,7 @@ ImageMagick. Every random choice has a fixed seed, so the pages are the
 same on every run.
 
 usage: make_scans.py OUTDIR [NAME...]
+       make_scans.py OUTDIR --fixtures    (the test pages of tests/data/scans)
 
 Writes OUTDIR/NAME.jpg (or .png) and OUTDIR/NAME.source.txt, and
 OUTDIR/NAME.clean.png: the same typeset page at the same resolution,
@@ -37,6 +38,17 @@ PAGES = {
 }
 
 
+# The test fixtures (tests/data/scans): a few lines each, cut to the text,
+# so that they stay small. name: (groff font, point size, dpi, kind, effects, text)
+FIXTURES = {
+    "joined-pairs": ("BR", 12, 150, "scan", (1.0, 1.1, 0.2, 75), "TO   FR   ST   RO   TA\nAT   OF   SO   FO   ET\n"),
+    "blurred-scan": ("TR", 11, 200, "scan", (1.5, 0.9, 0.3, 65),
+                     "THE QUICK BROWN FOX JUMPS\nOVER THE LAZY DOG WALTZ\nNYMPH SPHINX QUARTZ JUDGE\n"),
+    "gradient-shadow": ("HR", 12, 200, "photo", (0.02, 0.30, 0.35, 0.3, 75),
+                        "ZEBRAS VEXINGLY JUMP\nOVER THE BLACK FJORD\nWAXY QUIVER GLYPH\n"),
+}
+
+
 def text_for(name, lines):
     rng = random.Random(name)
     out = []
@@ -48,9 +60,10 @@ def text_for(name, lines):
     return "\n".join(out) + "\n"
 
 
-def typeset(text, font, points, dpi, target):
+def typeset(text, font, points, dpi, target, cut=False):
     """The text as groff sets it, one line of the page per line of text,
-    rasterised in grey at dpi."""
+    rasterised in grey at dpi; cut: only the page's top, down to the text's
+    last line and a margin."""
     roff = ".nf\n.ft %s\n.ps %d\n.vs %dp\n.po 0.8i\n%s" % (font, points, int(points * 1.4), text)
     with tempfile.TemporaryDirectory() as scratch:
         ps = os.path.join(scratch, "page.ps")
@@ -60,6 +73,11 @@ def typeset(text, font, points, dpi, target):
         subprocess.run(["gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r%d" % dpi,
                         "-dTextAlphaBits=4", "-dFirstPage=1", "-dLastPage=1", "-sOutputFile=" + target, ps],
                        check=True)
+    if cut:
+        lines = text.count("\n")
+        width = int(dpi * 6.5)
+        height = int(dpi * (1.4 + lines * points * 1.4 / 72))
+        subprocess.run(["convert", target, "-crop", "%dx%d+0+0" % (width, height), "+repage", target], check=True)
 
 
 def scan(source, target, effects, harsh):
@@ -95,25 +113,32 @@ def photo(source, target, effects):
         "-quality", str(quality), target], check=True)
 
 
+def make(folder, name, font, points, dpi, kind, effects, text, cut):
+    with open(os.path.join(folder, name + ".source.txt"), "w") as f:
+        f.write(text)
+    typeset_page = os.path.join(folder, name + ".typeset.png")
+    typeset(text, font, points, dpi, typeset_page, cut)
+    if not cut:
+        subprocess.run(["convert", typeset_page, "-threshold", "50%", "-type", "bilevel",
+                        os.path.join(folder, name + ".clean.png")], check=True)
+    if kind == "photo":
+        photo(typeset_page, os.path.join(folder, name + ".jpg"), effects)
+    else:
+        scan(typeset_page, os.path.join(folder, name + ".jpg"), effects, kind == "harsh")
+    os.remove(typeset_page)
+
+
 def main():
     folder, *names = sys.argv[1:]
     os.makedirs(folder, exist_ok=True)
+    if names == ["--fixtures"]:
+        for name, (font, points, dpi, kind, effects, text) in FIXTURES.items():
+            make(folder, name, font, points, dpi, kind, effects, text, True)
+        return
     for name, (font, points, dpi, lines, kind, effects) in PAGES.items():
         if names and name not in names:
             continue
-        text = text_for(name, lines)
-        with open(os.path.join(folder, name + ".source.txt"), "w") as f:
-            f.write(text)
-        typeset_page = os.path.join(folder, name + ".typeset.png")
-        typeset(text, font, points, dpi, typeset_page)
-        subprocess.run(["convert", typeset_page, "-threshold", "50%", "-type", "bilevel",
-                        os.path.join(folder, name + ".clean.png")], check=True)
-        if kind == "photo":
-            photo(typeset_page, os.path.join(folder, name + ".jpg"), effects)
-        else:
-            scan(typeset_page, os.path.join(folder, name + ".jpg"), effects, kind == "harsh")
-        os.remove(typeset_page)
-
+        make(folder, name, font, points, dpi, kind, effects, text_for(name, lines), False)
 
 if __name__ == "__main__":
     main()
