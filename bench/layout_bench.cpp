@@ -64,7 +64,7 @@ void BM_Labeling(benchmark::State& state, std::string name, std::string path) {
 
 void BM_PageStage(benchmark::State& state, std::string name, std::string path) {
   LoadPage(path);
-  const MarkScorer score = ModelScorer(*Model);
+  const LineMarkScorer score = ModelScorer(*Model);
   std::size_t marks = 0;
   for (auto _ : state) {
     const InkMarks labelled = LabelInkRuns(*Workspace.WorkImage);

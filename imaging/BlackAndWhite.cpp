@@ -42,7 +42,9 @@ GreyHistogram HistogramOf(Pix* grey) {
 int MeasureBackgroundSpread(Pix* grey) {
   const int width = pixGetWidth(grey), height = pixGetHeight(grey);
   const float scale = std::min(1.0f, static_cast<float>(MeasureSide) / static_cast<float>(std::max(width, height)));
-  PixHandle small(scale < 1.0f ? pixScaleAreaMap(grey, scale, scale) : pixClone(grey));
+  // A thin page would scale to nothing across; it is small enough as it is.
+  const bool thin = scale * static_cast<float>(std::min(width, height)) < 2.0f;
+  PixHandle small(scale < 1.0f && !thin ? pixScaleAreaMap(grey, scale, scale) : pixClone(grey));
   if (!small) throw Exception("out of memory");
   const int w = pixGetWidth(small.get()), h = pixGetHeight(small.get()), wpl = pixGetWpl(small.get());
   std::vector<std::uint8_t> levels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -68,11 +70,11 @@ PixHandle Sauvola(Pix* grey) {
 
 // More ink than background: the page is light on dark (or not a page of
 // text at all); reading it would give noise.
-void RefuseDarkPage(Pix* binary) {
+bool IsDarkPage(Pix* binary) {
   l_int32 ink = 0;
   pixCountPixels(binary, &ink, nullptr);
   const auto area = static_cast<std::int64_t>(pixGetWidth(binary)) * pixGetHeight(binary);
-  if (2 * static_cast<std::int64_t>(ink) > area) throw Exception(TextLightOnDark);
+  return 2 * static_cast<std::int64_t>(ink) > area;
 }
 
 }  // namespace
@@ -127,7 +129,8 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
     result.Report.Method = "none";
     return result;
   }
-  if (choice.Mode == BinarizeMode::Auto && !choice.Invert && !knownImpure && IsPureBlackAndWhite(page)) {
+  if (choice.Mode == BinarizeMode::Auto && !choice.Invert && !knownImpure && IsPureBlackAndWhite(page) &&
+      (choice.RefuseDark || !IsDarkPage(Checked(pixConvertTo1(page, 128)).get()))) {
     result.Report.Method = "as-is";
     return result;
   }
@@ -174,7 +177,15 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
     case BinarizeMode::None: break;
   }
   result.Binary = Rebinarize(grey.get(), result.Report);
-  RefuseDarkPage(result.Binary.get());
+  if (IsDarkPage(result.Binary.get())) {
+    if (choice.Invert || choice.RefuseDark) throw Exception(TextLightOnDark);
+    // Ink over most of the page is the ground: read it the other way round.
+    BlackAndWhiteChoice inverted = choice;
+    inverted.Invert = true;
+    result = MakeBlackAndWhite(page, inverted, true);
+    result.Report.Inverted = true;
+    return result;
+  }
   result.Grey = std::move(grey);
   return result;
 }

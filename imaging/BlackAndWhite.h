@@ -12,6 +12,7 @@ struct BlackAndWhiteChoice {
   BinarizeMode Mode = BinarizeMode::Auto;
   int Level = 128;      // BinarizeMode::Level: grey levels below it are ink
   bool Invert = false;  // light ink on a dark page
+  bool RefuseDark = false;  // refuse a page that reads as light ink on dark rather than invert it
   // The default reading's Auto: the light evened wherever it varies
   // (EvenBackground, beyond the page left out) and the threshold taken
   // midway to the ink's lower levels (InkRankMidwayThreshold). Off for the exact
@@ -25,6 +26,7 @@ struct BlackAndWhiteReport {
   // "evened-midway" (auto with EvenLight), "otsu", "sauvola", "level"
   std::string Method;
   int Threshold = -1;  // the grey level (ink below it); -1 where it varies over the page
+  bool Inverted = false;  // found light on dark and inverted without being told
 };
 
 // The page after the step, ready for the read and for deskewing.
@@ -60,9 +62,10 @@ inline constexpr double MinOtsuSeparation = 0.5;
 // alpha over white; GreyPage), inverted with choice.Invert, and:
 // Otsu: Otsu's threshold for the page; Sauvola: a local one; Level: the
 // given one; Auto: MidwayThreshold of Otsu's split, after evening out the
-// background's light when it varies (BackgroundSpreadForAdaptive). Errors
-// (Exception): a page whose
-// ink would cover most of it (light ink on a dark page) without Invert;
+// background's light when it varies (BackgroundSpreadForAdaptive). A page
+// whose ink would cover most of it is light ink on a dark page: it is made
+// black and white again inverted (Report.Inverted). Errors (Exception):
+// such a page with RefuseDark, or one still dark with Invert;
 // a page whose levels do not split (MinOtsuSeparation) under Auto.
 BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice, bool knownImpure = false);
 

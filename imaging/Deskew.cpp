@@ -15,7 +15,14 @@ constexpr double DegreesPerRadian = 57.29577951308232;
 SkewFound Deskew(BlackAndWhitePage& page, PageGeometry& geometry) {
   SkewFound found;
   l_float32 angle = 0.0f, confidence = 0.0f;
-  if (pixFindSkew(page.Binary.get(), &angle, &confidence) != 0 || confidence < MinSkewConfidence) return found;
+  // A sweep over the whole range on the page reduced four times, then a
+  // binary search on it reduced twice: as fast as the finder's default
+  // search, which stops at 7 degrees.
+  if (pixFindSkewSweepAndSearch(page.Binary.get(), &angle, &confidence, 4, 2, static_cast<float>(MaxSkewDegrees),
+                                SkewSweepStepDegrees, 0.01f) != 0 ||
+      confidence < MinSkewConfidence) {
+    return found;
+  }
   found.Measured = true;
   found.Degrees = angle;
   if (std::fabs(angle) <= MinSkewDegrees) return found;

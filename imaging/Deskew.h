@@ -10,13 +10,18 @@ inline constexpr double MinSkewDegrees = 0.1;
 // is not trusted (a page with too little text, say).
 inline constexpr double MinSkewConfidence = 3.0;
 
+// MaxSkewDegrees: the largest turn either way the finder looks for;
+// SkewSweepStepDegrees: the step of its first sweep.
+inline constexpr float MaxSkewDegrees = 15.0f;
+inline constexpr float SkewSweepStepDegrees = 1.0f;
+
 struct SkewFound {
   bool Measured = false;
   double Degrees = 0.0;  // as found
 };
 
 // Deskew(page, geometry)
-// Measures the skew of page.Binary; when trusted and larger than
+// Measures the skew of page.Binary, up to MaxSkewDegrees either way; when trusted and larger than
 // MinSkewDegrees, turns page.Grey by it, thresholds it again as the page
 // was (Rebinarize) into page.Binary and sets geometry.TurnedDegrees.
 SkewFound Deskew(BlackAndWhitePage& page, PageGeometry& geometry);

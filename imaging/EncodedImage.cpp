@@ -14,10 +14,10 @@
 
 #include "imaging/ImageHeaders.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PbmPage.h"
 #include "imaging/PngPage.h"
 #include "imaging/TiffPages.h"
 #include "imaging/WebPFrame.h"
-#include "platform/BmpDecoder.h"
 #include "platform/Exception.h"
 
 void PixRelease::operator()(Pix* pix) const noexcept { pixDestroy(&pix); }
@@ -121,12 +121,6 @@ PixHandle DecodeWithHeader(const std::vector<std::uint8_t>& bytes, ImageFormat f
 
 }  // namespace
 
-bool PageWithinLimit(int width, int height, bool fit) {
-  if (!fit) return width <= MaxPageSide && height <= MaxPageSide;
-  return width <= MaxDecodedSide && height <= MaxDecodedSide &&
-         static_cast<std::int64_t>(width) * height <= MaxDecodedPixels;
-}
-
 void QuietImagingLibrary() { setMsgSeverity(L_SEVERITY_NONE); }
 
 EncodedImage::EncodedImage(std::vector<std::uint8_t> bytes, ImageFormat format)
@@ -156,6 +150,11 @@ PixHandle EncodedImage::DecodePage(int index, bool fit, bool greyIsEnough) const
       PixHandle page = DecodePngPage(bytes_.data(), bytes_.size(), fit);
       if (page) return page;
       return DecodeWithHeader(bytes_, format_, fit);  // interlaced
+    }
+    case ImageFormat::Pnm: {
+      PixHandle page = DecodePbmPage(bytes_.data(), bytes_.size(), fit);
+      if (page) return page;
+      return DecodeWithHeader(bytes_, format_, fit);  // greymaps and pixmaps
     }
     default: return DecodeWithHeader(bytes_, format_, fit);
   }

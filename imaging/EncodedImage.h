@@ -11,18 +11,11 @@
 
 #include "imaging/ImageFormat.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PageLimits.h"
 #include "imaging/PageOptions.h"
 #include "imaging/PixHandle.h"
 
 class TiffPages;
-
-// MaxPageSide: the widest and highest page the reader decodes at all; a
-// page's declared size is checked against it before any pixel is decoded.
-inline constexpr int MaxPageSide = 10000;
-
-// MaxEncodedBytes: the largest file the reader loads into memory (an
-// uncompressed 10000 x 10000 page of four bytes a pixel, with room to spare).
-inline constexpr std::size_t MaxEncodedBytes = std::size_t{512} * 1024 * 1024;
 
 class EncodedImage {
  public:
@@ -56,9 +49,6 @@ class EncodedImage {
   ImageFormat format_;
   mutable std::unique_ptr<TiffPages> tiff_;  // open on the bytes from the first use on
 };
-
-// PageWithinLimit(width, height, fit): what DecodePage allows.
-bool PageWithinLimit(int width, int height, bool fit);
 
 // QuietImagingLibrary(): stops the library's own diagnostics on stderr, so
 // that a bad file gives only the reader's one line. Call once at start.

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/Limits.h"
+#include "imaging/ImageMessages.h"
 #include "imaging/PageBands.h"
 #include "platform/Exception.h"
 
@@ -21,6 +22,11 @@ PixHandle Checked(Pix* pix) {
 
 PixHandle ScaledToFit(Pix* page, PageGeometry& geometry) {
   const int side = std::max(pixGetWidth(page), pixGetHeight(page));
+  const int across = std::min(pixGetWidth(page), pixGetHeight(page));
+  // The scale would leave no pixel across: the library gives no page.
+  if (static_cast<long long>(across) * MaxImageSide < side) {
+    throw Exception(PageOverLimitMessage(pixGetWidth(page), pixGetHeight(page), true));
+  }
   const double scale = static_cast<double>(MaxImageSide) / side;
   const PixHandle grey = GreyPage(page);
   PixHandle scaled = Checked(pixScaleAreaMap(grey.get(), static_cast<float>(scale), static_cast<float>(scale)));

@@ -42,6 +42,7 @@ bool ForEachOpaqueBand(Pix* page, const std::function<bool(Pix* band, int top)>&
     PixHandle band(pixClipRectangle(page, area, nullptr));
     boxDestroy(&area);
     if (!band) throw Exception("out of memory");
+    pixSetSpp(band.get(), pixGetSpp(page));  // the clip keeps the bytes of the alpha but not that it is one
     // An alpha that is opaque everywhere changes nothing when laid over
     // white; most files that carry one are so (a WebP decodes with one).
     if (pixGetDepth(band.get()) == 32 && pixGetSpp(band.get()) == 4 && Opaque(band.get())) pixSetSpp(band.get(), 3);

@@ -18,6 +18,7 @@
 #include "platform/Exception.h"
 #include "platform/PlatformMessages.h"
 #include "imaging/ImageFormat.h"
+#include "imaging/InputFile.h"
 #include "imaging/ImageMessages.h"
 #include "imaging/UnreadFormats.h"
 
@@ -153,7 +154,8 @@ PageFile::PageFile(const std::string& file, bool fit) {
     }
     if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception(EmptyFileMessage);  // taken by an earlier "-"
   } else {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int descriptor = OpenInput(file);
+    if (descriptor < 0 && errno == ETIMEDOUT) throw Exception(NothingCameMessage());
     if (descriptor < 0) throw Exception(CannotOpen(file, errno));
     struct Closer {
       int descriptor;

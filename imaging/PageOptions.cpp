@@ -28,6 +28,8 @@ std::string ApplyPageOption(PageOptions& options, const std::string& word, const
   std::string reason;
   if (word == "--invert") {
     options.BlackAndWhite.Invert = true;
+  } else if (word == "--no-invert") {
+    options.BlackAndWhite.RefuseDark = true;
   } else if (word == "--fit") {
     options.Fit = true;
   } else if (word == "--binarize") {

@@ -7,9 +7,9 @@
 #include "core/Colour.h"
 #include "core/Limits.h"
 #include "core/Workspace.h"
-#include "imaging/EncodedImage.h"
 #include "imaging/Fit.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PageLimits.h"
 #include "imaging/PixConversion.h"
 #include "platform/Exception.h"
 
@@ -26,7 +26,10 @@ void KeepInk(PreparedPage& prepared, PixHandle ink) {
   Workspace.WorkImage = std::make_unique<TBitmap>();
 }
 
+// A BMP's decoder has mostly said already (a 1-bit black-and-white
+// palette, a 24-bit page whose pixels it looked at); the rest are scanned.
 bool BitmapIsPureBlackAndWhite(const TBitmap& bitmap) {
+  if (bitmap.Colours() != BmpColours::Unknown) return bitmap.Colours() == BmpColours::BlackAndWhite;
   for (int y = 0; y < bitmap.Height(); ++y) {
     const std::uint32_t* row = bitmap.Row(y);
     for (int x = 0; x < bitmap.Width(); ++x) {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "imaging/BlackAndWhite.h"
-#include "imaging/EncodedImage.h"
 #include "imaging/ImageMessages.h"
 #include "imaging/PageBands.h"
+#include "imaging/PageLimits.h"
 #include "platform/Exception.h"
 
 namespace {

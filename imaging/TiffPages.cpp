@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "imaging/BlackAndWhite.h"
-#include "imaging/EncodedImage.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PageLimits.h"
 #include "platform/Exception.h"
 
 struct TiffPages::Source {

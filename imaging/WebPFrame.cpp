@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "imaging/EncodedImage.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PageLimits.h"
 #include "platform/Exception.h"
 
 namespace {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/Characters.h"
+
 namespace {
 
 // Calls visit(y, x0, x1) for each run of the piece clipped to its columns.
@@ -18,9 +20,13 @@ void ForEachRun(const InkMarks& marks, const MarkPiece& piece, Visit visit) {
 
 }  // namespace
 
-char GlyphCharacter(const Glyph& glyph, bool rejects) {
-  return rejects && glyph.Score.Rejected ? RejectedCharacter : static_cast<char>('A' + glyph.Score.Letter);
+std::string_view GlyphText(const Glyph& glyph, bool rejects) {
+  static constexpr char Rejected[] = {RejectedCharacter, '\0'};
+  if (rejects && glyph.Score.Rejected) return Rejected;
+  return glyph.Score.Class < CharacterCount ? Characters[glyph.Score.Class].Text : std::string_view(Rejected);
 }
+
+char GlyphCharacter(const Glyph& glyph, bool rejects) { return GlyphText(glyph, rejects).front(); }
 
 Glyph WholeMark(const InkMarks& marks, std::uint32_t m) {
   Glyph glyph;
@@ -45,6 +51,8 @@ MarkPixels GlyphPixels(const InkMarks& marks, const Glyph& glyph) {
   if (box.MaxX < box.MinX) return pixels;
   pixels.Width = box.Width();
   pixels.Height = box.Height();
+  pixels.Left = box.MinX;
+  pixels.Top = box.MinY;
   pixels.Ink.assign(static_cast<std::size_t>(pixels.Width) * static_cast<std::size_t>(pixels.Height), 0);
   for (const MarkPiece& piece : glyph.Pieces) {
     ForEachRun(marks, piece, [&](std::int32_t y, std::int32_t x0, std::int32_t x1) {

@@ -3,8 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "layout/PageBudget.h"
+#include "layout/Rules.h"
 #include "recognition/refined/MarkScore.h"
 #include "segmentation/InkRuns.h"
 
@@ -25,6 +29,15 @@ struct Glyph {
 struct TextLine {
   PageBox Box;
   std::vector<Glyph> Glyphs;  // left to right
+  std::size_t Block = 0;      // index into PageLayout::Blocks
+};
+
+// A column, paragraph, title or table cell: lines FirstLine .. FirstLine +
+// LineCount - 1 of the page, top to bottom.
+struct TextBlock {
+  PageBox Box;
+  std::size_t FirstLine = 0;
+  std::size_t LineCount = 0;
 };
 
 // One mark cut into parts, one join of marks: what the stage changed, for
@@ -39,18 +52,33 @@ struct MarkJoin {
 };
 
 struct PageLayout {
-  std::vector<TextLine> Lines;  // top to bottom
+  std::vector<TextBlock> Blocks;  // reading order; none is empty
+  std::vector<TextLine> Lines;    // reading order: block by block, each top to bottom
   std::vector<MarkCut> Cuts;
   std::vector<MarkJoin> Joins;
   std::vector<PageBox> Specks;  // marks dropped
+  std::vector<PageRule> Rules;  // rules, underlines and grids: not letters
+  std::vector<PageBox> Inverted;  // dark panels whose light text was read
+  int Orientation = 0;          // degrees clockwise the page was turned before the read: 0, 90, 180, 270
+  double SkewDegrees = 0.0;     // the small turn found and undone (0 when none was)
+  // The page stage's budget: what it spent (in ScoringCost's marks) and, when
+  // it ran out, which limit and what was left out ("read to ...: the first
+  // 3 of 40 lines"), for the front-end to say with the file's name.
+  std::uint64_t MarksScored = 0;
+  BudgetLimit CutBy = BudgetLimit::None;
+  std::string CutNote;
 };
 
-// What the text shows for a glyph the classifier rejects (no capital
-// letter), as the refined classifier's own reading does.
+// What the text shows for a glyph the classifier rejects (no character),
+// as the refined classifier's own reading does.
 inline constexpr char RejectedCharacter = '~';
 
-// GlyphCharacter(glyph, rejects): 'A' + its letter, or RejectedCharacter
+// GlyphText(glyph, rejects): its class's text (UTF-8), or RejectedCharacter
 // for a rejected glyph when rejects is true.
+std::string_view GlyphText(const Glyph& glyph, bool rejects);
+
+// GlyphCharacter(glyph, rejects): the first byte of GlyphText: the whole
+// character while every class is ASCII, as the table holds today.
 char GlyphCharacter(const Glyph& glyph, bool rejects);
 
 // WholeMark(marks, m): the glyph of mark m alone, unscored.

@@ -4,11 +4,18 @@
 #include "layout/Joins.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
 namespace {
 
 // Glyphs either side (in order of left edges) a glyph is offered to.
 constexpr std::size_t NearestFew = 6;
+
+// Pieces one letter is joined from: a letter broken in a scan leaves a few;
+// more are strokes of something else, and trying them would grow the join's
+// box along the line.
+constexpr std::size_t MostJoinedPieces = 4;
 
 bool Short(const Glyph& glyph, const LineMeasure& measure) {
   return 4 * glyph.Box.Height() < 3 * measure.LetterHeight;
@@ -41,20 +48,38 @@ std::int64_t BoxArea(const PageBox& box) { return static_cast<std::int64_t>(box.
 // the whole letter.
 double Worth(const MarkScore& score) { return score.Score; }
 
-Glyph Joined(const InkMarks& marks, const Glyph& a, const Glyph& b, const MarkScorer& score) {
+Glyph Joined(const Glyph& a, const Glyph& b, const MarkScore& score) {
   Glyph joined;
   joined.Pieces = a.Pieces;
   joined.Pieces.insert(joined.Pieces.end(), b.Pieces.begin(), b.Pieces.end());
   joined.Box = Enclosing(a.Box, b.Box);
-  joined.Score = score(GlyphPixels(marks, joined));
+  joined.Score = score;
   return joined;
 }
+
+// Each join of two whole marks scored once, whichever of the two offers
+// it; a join of joins is scored when it is tried.
+class PairScores {
+ public:
+  MarkScore Score(const InkMarks& marks, const Glyph& a, const Glyph& b, const MarkScorer& score) {
+    if (a.Pieces.size() > 1 || b.Pieces.size() > 1) return score(GlyphPixels(marks, Joined(a, b, MarkScore{})));
+    const std::uint32_t first = a.Pieces.front().Mark, second = b.Pieces.front().Mark;
+    const std::uint64_t key = (static_cast<std::uint64_t>(std::min(first, second)) << 32) | std::max(first, second);
+    const auto [at, fresh] = scores_.try_emplace(key);
+    if (fresh) at->second = score(GlyphPixels(marks, Joined(a, b, MarkScore{})));
+    return at->second;
+  }
+
+ private:
+  std::unordered_map<std::uint64_t, MarkScore> scores_;
+};
 
 }  // namespace
 
 void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineMeasure& measure,
                      const MarkScorer& score, std::vector<MarkJoin>& joins) {
   const std::int32_t reach = std::max(1, measure.LetterHeight / 6);
+  PairScores tried;
   // Each kept join removes a glyph, so this ends within the glyph count.
   for (std::size_t i = 0; i < glyphs.size();) {
     const bool piece = Short(glyphs[i], measure);
@@ -64,13 +89,14 @@ void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const Li
       continue;
     }
     std::size_t best = glyphs.size();
-    Glyph bestJoin;
+    MarkScore bestScore;
     // The glyphs are in order of their left edges: what lies beside this one
     // is among its nearest few, whatever the line holds.
     const std::size_t from = i > NearestFew ? i - NearestFew : 0;
     const std::size_t to = std::min(glyphs.size(), i + NearestFew + 1);
     for (std::size_t j = from; j < to; ++j) {
       if (j == i || !Beside(glyphs[i].Box, glyphs[j].Box, reach)) continue;
+      if (glyphs[i].Pieces.size() + glyphs[j].Pieces.size() > MostJoinedPieces) continue;
       if (speck && Speck(glyphs[j], measure)) continue;
       // A speck must beat the letter it joins. A larger piece is part of a
       // broken letter when it, or its neighbour, reads poorly as a letter of
@@ -81,26 +107,28 @@ void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const Li
       const bool poor = weaker < measure.MedianScore - 2 * measure.ScoreSpread;
       if (!speck && !poor && !piece) continue;
       const double beat = speck || !poor ? Worth(larger.Score) : weaker + measure.ScoreSpread / 2;
-      Glyph join = Joined(marks, glyphs[i], glyphs[j], score);
+      const MarkScore join = tried.Score(marks, glyphs[i], glyphs[j], score);
       // A join the classifier rejects may still be two pieces on the way to
       // a letter, never a letter-sized mark and its neighbour (a digit and
       // a hyphen).
       const bool pieces = !LetterSized(glyphs[i], measure) && !LetterSized(glyphs[j], measure);
-      if (join.Score.Rejected && !pieces) continue;
-      if (Worth(join.Score) <= beat) continue;
-      if (best == glyphs.size() || Worth(join.Score) > Worth(bestJoin.Score)) {
+      if (join.Rejected && !pieces) continue;
+      if (Worth(join) <= beat) continue;
+      if (best == glyphs.size() || Worth(join) > Worth(bestScore)) {
         best = j;
-        bestJoin = std::move(join);
+        bestScore = join;
       }
     }
     if (best == glyphs.size()) {
       ++i;
       continue;
     }
-    joins.push_back(MarkJoin{{glyphs[i].Box, glyphs[best].Box}, bestJoin.Box});
+    Glyph join = Joined(glyphs[i], glyphs[best], bestScore);
+    joins.push_back(MarkJoin{{glyphs[i].Box, glyphs[best].Box}, join.Box});
     const std::size_t keep = std::min(i, best);
-    glyphs[keep] = std::move(bestJoin);
-    glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(std::max(i, best)));
+    const std::size_t gone = std::max(i, best);
+    glyphs[keep] = std::move(join);
+    glyphs.erase(glyphs.begin() + static_cast<std::ptrdiff_t>(gone));
     i = keep;  // the join may be short still
   }
   std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.Box.MinX < b.Box.MinX; });

@@ -18,8 +18,9 @@
 // short glyph's join must score better than the larger of the two alone
 // and a narrow one is not joined. Scores are compared rejected or not, but
 // a join the classifier rejects is kept only between two pieces neither
-// of which is letter-sized. The best join is kept and is tried again in
-// turn; each kept join is added to joins.
+// of which is letter-sized. The best join is kept and each kept join is
+// added to joins. A glyph joins at most once and each pair's join is scored
+// once: the cost is that of the pairs' boxes, whatever the line holds.
 void JoinBrokenMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineMeasure& measure,
                      const MarkScorer& score, std::vector<MarkJoin>& joins);
 

@@ -43,16 +43,20 @@ std::int32_t Overlap(std::int32_t a0, std::int32_t a1, std::int32_t b0, std::int
 }  // namespace
 
 LineGrouping GroupLines(const InkMarks& marks) {
+  std::vector<std::uint32_t> all(marks.MarkCount());
+  std::iota(all.begin(), all.end(), 0u);
+  return GroupLines(marks, std::move(all));
+}
+
+LineGrouping GroupLines(const InkMarks& marks, std::vector<std::uint32_t> byTop) {
   LineGrouping grouping;
-  const std::size_t count = marks.MarkCount();
+  const std::size_t count = byTop.size();
   if (count == 0) return grouping;
   std::vector<std::int32_t> heights(count);
-  for (std::size_t m = 0; m < count; ++m) heights[m] = marks.Boxes[m].Height();
+  for (std::size_t i = 0; i < count; ++i) heights[i] = marks.Boxes[byTop[i]].Height();
   const std::int32_t medianHeight = Median(heights);
   grouping.LetterHeight = medianHeight;
 
-  std::vector<std::uint32_t> byTop(count);
-  std::iota(byTop.begin(), byTop.end(), 0u);
   std::sort(byTop.begin(), byTop.end(), [&](std::uint32_t a, std::uint32_t b) {
     const PageBox& x = marks.Boxes[a];
     const PageBox& y = marks.Boxes[b];
@@ -64,10 +68,17 @@ LineGrouping GroupLines(const InkMarks& marks) {
   std::vector<GrowingLine> lines;
   std::vector<std::size_t> open;
   std::vector<std::uint32_t> small;
+  std::vector<std::uint32_t> shortOnes;
   for (const std::uint32_t m : byTop) {
     const PageBox& box = marks.Boxes[m];
     if (2 * box.Height() < medianHeight) {
       small.push_back(m);
+      continue;
+    }
+    // Quotes and dashes may reach half a short letter's height: they start
+    // no line while a line of letters can take them.
+    if (4 * box.Height() < 3 * medianHeight) {
+      shortOnes.push_back(m);
       continue;
     }
     std::erase_if(open, [&](std::size_t l) { return lines[l].Bottom < box.MinY - 2 * medianHeight; });
@@ -88,6 +99,37 @@ LineGrouping GroupLines(const InkMarks& marks) {
     }
     lines[best].Add(m, box);
   }
+
+  // A short mark joins the line whose core, grown by half, holds its
+  // middle (the nearest), else lines of short marks alone are grown.
+  std::vector<GrowingLine> shortLines;
+  for (const std::uint32_t m : shortOnes) {
+    const PageBox& box = marks.Boxes[m];
+    const std::int32_t middle = (box.MinY + box.MaxY) / 2;
+    std::size_t best = lines.size();
+    std::int32_t bestDistance = 0;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+      const std::int32_t half = (lines[l].Bottom - lines[l].Top + 1) / 2;
+      if (middle < lines[l].Top - half || middle > lines[l].Bottom + half) continue;
+      const std::int32_t distance = std::abs(2 * middle - lines[l].Top - lines[l].Bottom);
+      if (best == lines.size() || distance < bestDistance) {
+        best = l;
+        bestDistance = distance;
+      }
+    }
+    if (best != lines.size()) {
+      lines[best].Marks.push_back(m);
+      continue;
+    }
+    std::size_t into = shortLines.size();
+    for (std::size_t l = 0; l < shortLines.size(); ++l) {
+      const GrowingLine& line = shortLines[l];
+      if (Overlap(box.MinY, box.MaxY, line.Top, line.Bottom) > std::min(box.Height(), line.Bottom - line.Top + 1) / 2) into = l;
+    }
+    if (into == shortLines.size()) shortLines.emplace_back();
+    shortLines[into].Add(m, box);
+  }
+  for (GrowingLine& line : shortLines) lines.push_back(std::move(line));
 
   std::sort(lines.begin(), lines.end(), [](const GrowingLine& a, const GrowingLine& b) {
     return a.Top + a.Bottom < b.Top + b.Bottom;

@@ -5,31 +5,54 @@
 #include "layout/Words.h"
 
 #include <algorithm>
+#include <cmath>
 
 double WordGapThreshold(std::vector<std::int32_t> gaps, std::int32_t letterHeight) {
   const double height = letterHeight;
   std::sort(gaps.begin(), gaps.end());
   const std::size_t n = gaps.size();
   double total = 0;
-  for (const std::int32_t gap : gaps) total += gap;
+  double squares = 0;
+  for (const std::int32_t gap : gaps) {
+    total += gap;
+    squares += static_cast<double>(gap) * gap;
+  }
   // The split of the sorted gaps into two classes that are furthest apart
-  // for their sizes: w0 w1 (mean1 - mean0)^2.
+  // for their sizes: w0 w1 (mean1 - mean0)^2. At a step of two columns or
+  // more it stands; where every step is one column (small type, where a
+  // pixel is much of a gap), only a split that explains most of the gaps'
+  // spread does: two sizes of gap, not one spread of them.
   double lowerSum = 0;
   double bestSpread = -1;
   double threshold = 0.4 * height;
+  double bestNarrowSpread = -1;
+  double narrowThreshold = 0;
+  double narrowApart = 0;
   for (std::size_t i = 1; i < n; ++i) {
     lowerSum += gaps[i - 1];
     const double step = gaps[i] - gaps[i - 1];
     const double middle = (gaps[i] + gaps[i - 1]) / 2.0;
-    if (step < 2 || middle < 0.2 * height || middle > 0.75 * height) continue;
+    if (step < 1 || middle < 0.2 * height || middle > 0.75 * height) continue;
     const double lower = static_cast<double>(i);
     const double upper = static_cast<double>(n - i);
     const double apart = (total - lowerSum) / upper - lowerSum / lower;
     const double spread = lower * upper * apart * apart;
-    if (spread > bestSpread) {
+    if (step >= 2 && spread > bestSpread) {
       bestSpread = spread;
       threshold = middle;
     }
+    if (spread > bestNarrowSpread) {
+      bestNarrowSpread = spread;
+      narrowThreshold = middle;
+      narrowApart = apart;
+    }
+  }
+  if (bestSpread < 0 && bestNarrowSpread > 0) {
+    // sigma_b^2 / sigma^2 = (w0 w1 (m1 - m0)^2 / n^2) / (E[x^2] - E[x]^2)
+    const double count = static_cast<double>(n);
+    const double variance = squares / count - (total / count) * (total / count);
+    const double explained = bestNarrowSpread / (count * count) / variance;
+    if (explained >= MinTwoGapShare && narrowApart >= 2) threshold = narrowThreshold;
   }
   return threshold;
 }
@@ -65,5 +88,29 @@ void MarkWordGaps(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineM
   std::vector<std::int32_t> gaps;
   for (std::size_t i = 1; i < glyphs.size(); ++i) gaps.push_back(columns[i].first - columns[i - 1].second - 1);
   const double threshold = WordGapThreshold(gaps, measure.LetterHeight);
-  for (std::size_t i = 0; i < glyphs.size(); ++i) glyphs[i].StartsWord = i == 0 || gaps[i - 1] >= threshold;
+  std::vector<double> centres;
+  for (const auto& [left, right] : columns) centres.push_back((left + right) / 2.0);
+  const double pitch = MonospacedPitch(centres);
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    // In a monospaced line a narrow letter's wide bearings make a gap as
+    // wide as a space; its cell does not: a space is a whole empty cell.
+    const bool wholeCell = pitch == 0 || i == 0 || centres[i] - centres[i - 1] >= MinSpacePitches * pitch;
+    glyphs[i].StartsWord = i == 0 || (gaps[i - 1] >= threshold && wholeCell);
+  }
+}
+
+double MonospacedPitch(const std::vector<double>& centres) {
+  if (centres.size() < MinPitchLetters) return 0;
+  std::vector<double> steps;
+  for (std::size_t i = 1; i < centres.size(); ++i) steps.push_back(centres[i] - centres[i - 1]);
+  std::vector<double> sorted = steps;
+  const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+  std::nth_element(sorted.begin(), middle, sorted.end());
+  const double pitch = *middle;
+  if (pitch <= 0) return 0;
+  std::size_t even = 0;
+  // A pixel either way is the placing of small type, not a varied width.
+  const double spread = std::max(MaxPitchSpread * pitch, 1.0);
+  for (const double step : steps) even += std::fabs(step - pitch) <= spread;
+  return static_cast<double>(even) >= MinPitchShare * static_cast<double>(steps.size()) ? pitch : 0;
 }

@@ -11,14 +11,39 @@
 // is a word gap, for one line: the sorted gaps split in two where the
 // classes lie furthest apart for their sizes, at the middle of the step
 // there; only steps of at least two columns whose middle lies between a
-// fifth and three quarters of the letter height count. Without
-// one, 0.4 letter heights, which no letter gap of a printed line reaches.
+// fifth and three quarters of the letter height count. Where no step is
+// that wide, the best split at a one-column step counts when it explains
+// at least MinTwoGapShare of the gaps' variance and its classes' means lie
+// two columns apart (two sizes of gap in small type). Without either,
+// 0.4 letter heights, which no letter gap of a printed line reaches.
 // Example: gaps 2 3 3 14 2 on letters 40 high give 8.5.
 double WordGapThreshold(std::vector<std::int32_t> gaps, std::int32_t letterHeight);
+
+// MinTwoGapShare: evenly spread gaps explain 0.75 of their variance by any
+// split; a line of letter and word gaps, well over 0.8.
+inline constexpr double MinTwoGapShare = 0.82;
+
+// MonospacedPitch(centres)
+// The pitch of a monospaced line from its glyphs' middles (left to right):
+// the median step between neighbours when at least MinPitchShare of the
+// steps lie within MaxPitchSpread of it (or a pixel) and the line has MinPitchLetters
+// glyphs; else 0 (proportional type, whose letters' widths vary more).
+// Example: middles 5 15 25 35 55 65 give 10.
+double MonospacedPitch(const std::vector<double>& centres);
+
+inline constexpr std::size_t MinPitchLetters = 6;
+inline constexpr double MinPitchShare = 0.75;
+inline constexpr double MaxPitchSpread = 0.06;
+inline constexpr double MinSpacePitches = 1.25;
 
 // MarkWordGaps(marks, glyphs, measure)
 // Sets StartsWord on the first glyph and after each word gap. A gap is
 // measured between the glyphs' ink in the line's core rows, so a hook
 // reaching under the letter before (J) or a tail under the next (Q) does
-// not close it; a glyph without ink there keeps its box.
+// not close it; a glyph without ink there keeps its box. On a monospaced
+// line (MonospacedPitch) a gap is a word gap only where the middles of
+// its glyphs lie MinSpacePitches or more apart: a space is a whole cell,
+// where a narrow letter's wide bearings leave its middle a pitch from the
+// next. (A short line of capitals of even widths may pass for monospaced;
+// its spaces still lie 1.3 pitches apart and more.)
 void MarkWordGaps(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineMeasure& measure);

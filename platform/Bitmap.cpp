@@ -42,6 +42,7 @@ void TBitmap::LoadFromDescriptor(int descriptor, const BmpLimits& limits, BmpStr
   const BmpSize size = ReadBmpFrom(descriptor, SparePixels, limits, start);  // throws before anything changes
   width_ = size.Width;
   height_ = size.Height;
+  colours_ = size.Colours;
   pixels_.swap(SparePixels);
   if (SparePixels.capacity() > KeptPixels) PixelBuffer().swap(SparePixels);
 }
@@ -49,10 +50,12 @@ void TBitmap::LoadFromBytes(const std::uint8_t* data, std::size_t size, const Bm
   DecodedBmp decoded = DecodeBmp(data, size, limits);  // throws before anything changes
   width_ = decoded.Width;
   height_ = decoded.Height;
+  colours_ = decoded.Colours;
   pixels_ = std::move(decoded.Pixels);
 }
 
 void TBitmap::SetSize(int width, int height, std::uint32_t fill) {
+  colours_ = BmpColours::Unknown;
   if (width <= 0 || height <= 0) {
     width_ = height_ = 0;
     pixels_.clear();

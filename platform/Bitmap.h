@@ -22,6 +22,10 @@ class TBitmap {
   int Height() const noexcept { return height_; }
   bool Empty() const noexcept { return width_ == 0 || height_ == 0; }
 
+  // Colours(): what the BMP decoder learnt of the pixels while it wrote
+  // them (BmpColours); Unknown once the image is built or changed in memory.
+  BmpColours Colours() const noexcept { return colours_; }
+
   // Pixel(x, y)
   // Colour 0x00BBGGRR of (x, y); OutsideColour for any position outside.
   std::uint32_t Pixel(int x, int y) const noexcept {
@@ -61,6 +65,7 @@ class TBitmap {
   // that builds images in memory (tests, tools, benchmarks).
   void SetSize(int width, int height, std::uint32_t fill = 0x00FFFFFFu);
   void SetPixel(int x, int y, std::uint32_t colour) noexcept {
+    colours_ = BmpColours::Unknown;
     if (static_cast<unsigned>(x) < static_cast<unsigned>(width_) &&
         static_cast<unsigned>(y) < static_cast<unsigned>(height_)) {
       pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
@@ -72,4 +77,5 @@ class TBitmap {
   int width_ = 0;
   int height_ = 0;
   PixelBuffer pixels_;
+  BmpColours colours_ = BmpColours::Unknown;
 };

@@ -24,11 +24,13 @@ DecodedBmp DecodeUncompressed(const BmpLayout& layout, const std::uint8_t* data,
   // Every pixel is written below, so the buffer is not cleared first.
   image.Pixels.resize(static_cast<std::size_t>(layout.Width) * static_cast<std::size_t>(layout.Height));
   const BmpRowDecoder rowDecoder(layout);
+  bool everyRowBlackAndWhite = true;
   for (std::uint64_t row = 0; row < rows; ++row) {
     const std::uint64_t y = layout.TopDown ? row : rows - 1 - row;
-    rowDecoder.Decode(data + layout.DataOffset + row * stride,
-                      image.Pixels.data() + y * static_cast<std::uint64_t>(layout.Width));
+    everyRowBlackAndWhite &= rowDecoder.Decode(data + layout.DataOffset + row * stride,
+                                               image.Pixels.data() + y * static_cast<std::uint64_t>(layout.Width));
   }
+  image.Colours = rowDecoder.ImageColours(everyRowBlackAndWhite);
   return image;
 }
 

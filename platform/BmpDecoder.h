@@ -11,10 +11,19 @@
 #include "platform/BmpError.h"
 #include "platform/PixelBuffer.h"
 
+// BmpColours: what the decode learnt of the image's colours on the way,
+// for a reader that would otherwise look at every pixel to find out.
+// BlackAndWhite: every pixel is 0x00FFFFFF or 0x00000000 (a palette of
+// those two alone, or 16 to 32 bits a pixel that held nothing else);
+// Other: some pixel is neither; Unknown: not looked at (a palette with other
+// colours, whose pixels may still use only the two; RLE; an empty image).
+enum class BmpColours : std::uint8_t { Unknown, BlackAndWhite, Other };
+
 struct DecodedBmp {
   int Width = 0;
   int Height = 0;
   PixelBuffer Pixels;  // row-major, top row first, 0x00BBGGRR
+  BmpColours Colours = BmpColours::Unknown;
 };
 
 // Limits that keep a hostile header from asking for absurd memory. They are

@@ -30,6 +30,9 @@ std::uint32_t FromBgr(const std::uint8_t* bgr) {
 // A decoded page is larger than the caches and is written once: stores that
 // bypass the cache spare the memory the read of each line before its write.
 // They need 16-byte aligned targets; the destructor's fence orders them.
+// Whether a 0x00BBGGRR pixel is exactly white or exactly black.
+inline bool IsBlackOrWhite(std::uint32_t pixel) { return pixel == 0 || pixel == 0x00FFFFFFu; }
+
 bool IsStreamAligned(const std::uint32_t* at) { return (reinterpret_cast<std::uintptr_t>(at) & 15u) == 0; }
 
 void StreamFour(std::uint32_t* at, std::uint32_t p0, std::uint32_t p1, std::uint32_t p2, std::uint32_t p3) {
@@ -39,36 +42,59 @@ void StreamFour(std::uint32_t* at, std::uint32_t p0, std::uint32_t p1, std::uint
 
 // Pixels of `step` bytes (3 or 4), blue first. A 24-bit pixel's word also
 // holds the next pixel's first byte, so the last pixel of a 24-bit row is
-// read byte by byte and no load passes the row.
-void DecodeBgrWords(const std::uint8_t* source, int step, int width, std::uint32_t* target) {
+// read byte by byte and no load passes the row. Returns whether every
+// pixel was black or white.
+bool DecodeBgrWords(const std::uint8_t* source, int step, int width, std::uint32_t* target) {
   const auto pixel = [source, step](int x) {
     std::uint32_t word;
     std::memcpy(&word, source + step * x, sizeof word);
     return FromBgrWord(word);
   };
+  bool blackAndWhite = true;
+  const auto store = [&blackAndWhite](std::uint32_t* at, std::uint32_t value) {
+    blackAndWhite &= IsBlackOrWhite(value);
+    *at = value;
+  };
   const int lastWord = step == 4 ? width : width - 1;
   int x = 0;
-  for (; x < lastWord && !IsStreamAligned(target + x); ++x) target[x] = pixel(x);
-  for (; x + 4 <= lastWord; x += 4) StreamFour(target + x, pixel(x), pixel(x + 1), pixel(x + 2), pixel(x + 3));
-  for (; x < lastWord; ++x) target[x] = pixel(x);
-  if (lastWord < width) target[width - 1] = FromBgr(source + step * (width - 1));
+  for (; x < lastWord && !IsStreamAligned(target + x); ++x) store(target + x, pixel(x));
+  for (; x + 4 <= lastWord; x += 4) {
+    const std::uint32_t p0 = pixel(x), p1 = pixel(x + 1), p2 = pixel(x + 2), p3 = pixel(x + 3);
+    blackAndWhite &= IsBlackOrWhite(p0) && IsBlackOrWhite(p1) && IsBlackOrWhite(p2) && IsBlackOrWhite(p3);
+    StreamFour(target + x, p0, p1, p2, p3);
+  }
+  for (; x < lastWord; ++x) store(target + x, pixel(x));
+  if (lastWord < width) store(target + width - 1, FromBgr(source + step * (width - 1)));
+  return blackAndWhite;
 }
 
 // The same with one byte shuffle per four pixels, on processors that have
 // it: sixteen source bytes in, four 0x00BBGGRR pixels out. Loads stop where
 // fewer than sixteen bytes of the row remain; the tail goes the word route.
-__attribute__((target("ssse3"))) void DecodeBgrShuffled(const std::uint8_t* source, int step, int width,
+// Returns whether every pixel was black or white.
+__attribute__((target("ssse3"))) bool DecodeBgrShuffled(const std::uint8_t* source, int step, int width,
                                                         std::uint32_t* target) {
   const __m128i order = step == 3 ? _mm_setr_epi8(2, 1, 0, -1, 5, 4, 3, -1, 8, 7, 6, -1, 11, 10, 9, -1)
                                   : _mm_setr_epi8(2, 1, 0, -1, 6, 5, 4, -1, 10, 9, 8, -1, 14, 13, 12, -1);
+  bool blackAndWhite = true;
   int x = 0;
-  for (; x < width && !IsStreamAligned(target + x); ++x) target[x] = FromBgr(source + step * x);
+  for (; x < width && !IsStreamAligned(target + x); ++x) {
+    target[x] = FromBgr(source + step * x);
+    blackAndWhite &= IsBlackOrWhite(target[x]);
+  }
+  // Each lane all ones while every pixel so far was black or white.
+  const __m128i black = _mm_setzero_si128(), white = _mm_set1_epi32(0x00FFFFFF);
+  __m128i eachBlackOrWhite = _mm_set1_epi32(-1);
   // Four pixels at x need bytes step*x .. step*x + 15 inside the row's step*width.
   for (; x + 4 <= width && step * x + 16 <= step * width; x += 4) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + step * x));
-    _mm_stream_si128(reinterpret_cast<__m128i*>(target + x), _mm_shuffle_epi8(bytes, order));
+    const __m128i pixels = _mm_shuffle_epi8(bytes, order);
+    eachBlackOrWhite = _mm_and_si128(eachBlackOrWhite, _mm_or_si128(_mm_cmpeq_epi32(pixels, black),
+                                                                    _mm_cmpeq_epi32(pixels, white)));
+    _mm_stream_si128(reinterpret_cast<__m128i*>(target + x), pixels);
   }
-  DecodeBgrWords(source + step * x, step, width - x, target + x);
+  blackAndWhite &= _mm_movemask_epi8(eachBlackOrWhite) == 0xFFFF;
+  return DecodeBgrWords(source + step * x, step, width - x, target + x) && blackAndWhite;
 }
 
 bool HasShuffle() {
@@ -90,6 +116,8 @@ BmpRowDecoder::BmpRowDecoder(const BmpLayout& layout) : layout_(layout) {
   const unsigned pixelsPerByte = 8u / static_cast<unsigned>(bits);
   const unsigned indexMask = (1u << bits) - 1u;
   paletteShort_ = layout.Palette.size() < (std::size_t{1} << bits);
+  paletteBlackAndWhite_ = true;
+  for (const std::uint32_t colour : layout.Palette) paletteBlackAndWhite_ &= IsBlackOrWhite(colour);
   for (unsigned byte = 0; byte < 256; ++byte) {
     for (unsigned i = 0; i < pixelsPerByte; ++i) {
       // The leftmost pixel sits in the highest bits of its byte.
@@ -101,16 +129,23 @@ BmpRowDecoder::BmpRowDecoder(const BmpLayout& layout) : layout_(layout) {
 
 BmpRowDecoder::~BmpRowDecoder() { _mm_sfence(); }
 
-void BmpRowDecoder::Decode(const std::uint8_t* source, std::uint32_t* target) const {
+bool BmpRowDecoder::Decode(const std::uint8_t* source, std::uint32_t* target) const {
   const int width = layout_.Width;
   if (layout_.BitsPerPixel <= 8) {
     DecodePalette(source, target);
-  } else if (byteSwap_) {
-    if (HasShuffle()) DecodeBgrShuffled(source, layout_.BitsPerPixel / 8, width, target);
-    else DecodeBgrWords(source, layout_.BitsPerPixel / 8, width, target);
-  } else {
-    DecodeChannels(source, target);
+    return paletteBlackAndWhite_;
   }
+  if (byteSwap_) {
+    if (HasShuffle()) return DecodeBgrShuffled(source, layout_.BitsPerPixel / 8, width, target);
+    return DecodeBgrWords(source, layout_.BitsPerPixel / 8, width, target);
+  }
+  return DecodeChannels(source, target);
+}
+
+BmpColours BmpRowDecoder::ImageColours(bool everyRowBlackAndWhite) const {
+  if (everyRowBlackAndWhite) return BmpColours::BlackAndWhite;
+  // A palette with other colours says nothing of the pixels that use it.
+  return layout_.BitsPerPixel <= 8 ? BmpColours::Unknown : BmpColours::Other;
 }
 
 namespace {
@@ -165,7 +200,7 @@ void BmpRowDecoder::DecodePalette(const std::uint8_t* source, std::uint32_t* tar
   if ((marks & PastPalette) != 0) ThrowInvalid("palette index past the palette");
 }
 
-void BmpRowDecoder::DecodeChannels(const std::uint8_t* source, std::uint32_t* target) const {
+bool BmpRowDecoder::DecodeChannels(const std::uint8_t* source, std::uint32_t* target) const {
   const int width = layout_.Width;
   const auto& channels = layout_.Channels;
   const auto widen = [&channels](std::uint32_t pixel) {
@@ -177,4 +212,7 @@ void BmpRowDecoder::DecodeChannels(const std::uint8_t* source, std::uint32_t* ta
   } else {
     for (int x = 0; x < width; ++x) target[x] = widen(ReadU32(source + 4 * x));
   }
+  bool blackAndWhite = true;
+  for (int x = 0; x < width; ++x) blackAndWhite &= IsBlackOrWhite(target[x]);  // the row is still in the cache
+  return blackAndWhite;
 }

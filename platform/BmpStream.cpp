@@ -41,7 +41,7 @@ std::size_t ReadUpTo(int descriptor, std::uint8_t* at, std::size_t count) {
 }
 
 void AdoptDecoded(DecodedBmp&& decoded, PixelBuffer& pixels, BmpSize& size) {
-  size = {decoded.Width, decoded.Height};
+  size = {decoded.Width, decoded.Height, decoded.Colours};
   pixels = std::move(decoded.Pixels);
 }
 
@@ -106,8 +106,10 @@ BmpSize ReadBmpFrom(int descriptor, PixelBuffer& pixels, const BmpLimits& limits
   pixels.clear();  // nothing to carry over if the buffer has to grow
   pixels.resize(static_cast<std::size_t>(layout.Width) * static_cast<std::size_t>(layout.Height));
   std::optional<BmpError> invalidRow;  // kept until every byte is known to be there, as DecodeBmp checks
+  BmpColours colours = BmpColours::Unknown;
   {
     const BmpRowDecoder rowDecoder(layout);
+    bool everyRowBlackAndWhite = true;
     std::uint64_t toRead = stride * rows - std::min<std::uint64_t>(held, stride * rows);
     std::uint64_t row = 0;
     const auto rowStride = static_cast<std::size_t>(stride);
@@ -124,7 +126,8 @@ BmpSize ReadBmpFrom(int descriptor, PixelBuffer& pixels, const BmpLimits& limits
         if (invalidRow) continue;
         const std::uint64_t y = layout.TopDown ? row : rows - 1 - row;
         try {
-          rowDecoder.Decode(chunk.data() + used, pixels.data() + y * static_cast<std::uint64_t>(layout.Width));
+          everyRowBlackAndWhite &=
+              rowDecoder.Decode(chunk.data() + used, pixels.data() + y * static_cast<std::uint64_t>(layout.Width));
         } catch (const BmpError& error) {
           invalidRow = error;
         }
@@ -132,7 +135,8 @@ BmpSize ReadBmpFrom(int descriptor, PixelBuffer& pixels, const BmpLimits& limits
       std::memmove(chunk.data(), chunk.data() + used, held - used);
       held -= used;
     }
+    colours = rowDecoder.ImageColours(everyRowBlackAndWhite);
   }
   if (invalidRow) throw *invalidRow;
-  return {layout.Width, layout.Height};
+  return {layout.Width, layout.Height, colours};
 }

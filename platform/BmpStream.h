@@ -14,6 +14,7 @@
 struct BmpSize {
   int Width = 0;
   int Height = 0;
+  BmpColours Colours = BmpColours::Unknown;  // as DecodeBmp finds them
 };
 
 // BmpStreamStart: bytes of the stream its reader already took (to tell the

@@ -1,6 +1,7 @@
 // The annotated page: the page as read, each component's box outlined in a
 // colour that says how sure the read was, and the letter read for it drawn
-// above the box (below it at the top edge) from the template's own bitmap.
+// from the template's own bitmap above the box, or below it where the space
+// above holds other text, so that no letter covers another mark.
 #pragma once
 
 #include <cstdint>
@@ -22,17 +23,22 @@ std::uint32_t AnnotationColour(double confidence);
 // outline just outside each component's box, rows MinY-1 .. MaxY+1 and
 // columns MinX-1 .. MaxX+1, clipped to the page, and the letter drawn from
 // TemplateTable's bitmap, scaled to about half the box's height (7 to 24
-// rows). Pixels inside the boxes are left as they were.
+// rows), from the box's left edge: above the box with two white rows
+// between, else below it, else a row smaller each time down to 5 rows, at
+// the first place where it stays on the page and touches (with a pixel to
+// spare) no other outline and no letter drawn before; a letter with no such
+// place is left out. Pixels inside the boxes are left as they were.
 std::vector<std::uint32_t> AnnotatedPixels(const PageReading& page);
 
 // AnnotationFileName(directory, file)
-// directory/<file's name without folder and extension>.annotated.bmp;
+// directory/<file's name without folder and extension>.annotated.png;
 // "stdin" stands for "-".
-// Example: ("out", "samples/word.bmp") gives "out/word.annotated.bmp".
+// Example: ("out", "samples/word.bmp") gives "out/word.annotated.png".
 std::string AnnotationFileName(const std::string& directory, const std::string& file);
 
 // WriteAnnotation(directory, file, page)
-// AnnotatedPixels as a 24-bit BMP at AnnotationFileName. Throws
+// AnnotatedPixels as a PNG (a palette of its few colours) at
+// AnnotationFileName. Throws
 // std::runtime_error "cannot write <path>: <reason>" when it cannot be
 // written.
 void WriteAnnotation(const std::string& directory, const std::string& file, const PageReading& page);

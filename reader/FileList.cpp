@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "imaging/InputFile.h"
+
 std::vector<std::string> SplitFileList(const std::string& text, bool nulSeparated) {
   const char end = nulSeparated ? '\0' : '\n';
   std::vector<std::string> names;
@@ -22,9 +24,9 @@ std::vector<std::string> SplitFileList(const std::string& text, bool nulSeparate
 
 bool ReadFileList(const std::string& source, bool nulSeparated, std::vector<std::string>& names, std::string& error) {
   const bool fromStdin = source == "-";
-  const int descriptor = fromStdin ? STDIN_FILENO : ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  const int descriptor = fromStdin ? STDIN_FILENO : OpenInput(source);
   if (descriptor < 0) {
-    error = "cannot open file list " + source + ": " + std::strerror(errno);
+    error = "cannot open file list " + source + ": " + (errno == ETIMEDOUT ? NothingCameMessage() : std::strerror(errno));
     return false;
   }
   std::string text;

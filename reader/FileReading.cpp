@@ -22,6 +22,7 @@
 #include "recognition/refined/RefinedClassifier.h"
 #include "reader/PageReport.h"
 #include "reader/Json.h"
+#include "reader/Tsv.h"
 
 #ifndef ZERDALI_VERSION
 #error "ZERDALI_VERSION: the project version"
@@ -31,6 +32,7 @@ const char* OutputSuffix(OutputFormat format) {
   switch (format) {
     case OutputFormat::Json: return ".json";
     case OutputFormat::Hocr: return ".hocr";
+    case OutputFormat::Tsv: return ".tsv";
     case OutputFormat::Text: break;
   }
   return ".txt";
@@ -73,11 +75,16 @@ FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, 
   pageOptions.BlackAndWhite.EvenLight = true;
   try {
     prepared = pages.Load(page, pageOptions);
-    read = ReadLoadedPageRefined(ModelScorer(ReaderModel()), std::move(prepared.Ink));
+    read = ReadLoadedPageRefined(ModelScorer(ReaderModel(), options.Characters), std::move(prepared.Ink),
+                                 options.Characters);
+    read.Layout.SkewDegrees = prepared.Geometry.TurnedDegrees;
   } catch (const std::exception& error) {
     return FailedOutcome(options, name, ReaderMessage(error.what()));
   }
-  const std::string report = PageReportText(prepared);
+  std::string report = PageReportText(prepared);
+  if (read.Layout.Orientation != 0) {
+    report += (report.empty() ? "" : "; ") + std::string("read turned ") + std::to_string(read.Layout.Orientation) + " degrees";
+  }
   if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
   try {
     const RefinedPageRead original = InOriginalPixels(read, prepared.Geometry);
@@ -90,6 +97,9 @@ FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, 
       case OutputFormat::Hocr:
         outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
                                RefinedPageReading(original, options.Rejects), pageCount > 1 ? page + 1 : 0, report);
+        break;
+      case OutputFormat::Tsv:
+        outcome.Out = TsvPage(name, static_cast<std::size_t>(page) + 1, RefinedPageReading(original, options.Rejects));
         break;
     }
     if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, name, RefinedPageReading(read, options.Rejects));
@@ -118,7 +128,8 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
   const std::string report = PageReportText(prepared);
   if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
   try {
-    const bool needsPage = options.Format == OutputFormat::Hocr || !options.AnnotateDirectory.empty();
+    const bool needsPage = options.Format == OutputFormat::Hocr || options.Format == OutputFormat::Tsv ||
+                           !options.AnnotateDirectory.empty();
     const PageReading read = needsPage ? CollectPageReading(features) : PageReading{};
     switch (options.Format) {
       case OutputFormat::Text: outcome.Out = Workspace.ResultText + "\n"; break;
@@ -127,6 +138,9 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
         // In a file of its own, the file's pages are the document's pages.
         outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
                                InOriginalPixels(read, prepared.Geometry), pageCount > 1 ? page + 1 : 0, report);
+        break;
+      case OutputFormat::Tsv:
+        outcome.Out = TsvPage(name, static_cast<std::size_t>(page) + 1, InOriginalPixels(read, prepared.Geometry));
         break;
     }
     // The picture shows the page the read saw, black and white and straight.
@@ -147,7 +161,8 @@ void WriteOwnFile(const ReaderOptions& options, const std::string& file, FileOut
                                ? HocrDocumentStart(ZERDALI_VERSION, NumberHocrPages(outcome.Out, 0),
                                                    options.Reading == ReadingKind::Refined) +
                                      outcome.Out + HocrDocumentEnd()
-                               : outcome.Out;
+                           : options.Format == OutputFormat::Tsv ? TsvHeader() + outcome.Out
+                                                                 : outcome.Out;
   outcome.Out.clear();
   try {
     WriteWholeFile(PageFileName(options.OutputDirectory, file, OutputSuffix(options.Format)), text);

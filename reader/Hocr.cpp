@@ -171,7 +171,7 @@ std::string HocrDocumentStart(std::string_view version, std::size_t pageCount, b
          "  <meta name=\"ocr-system\" content=\"zerdali-read " +
          XmlText(version) +
          "\" />\n"
-         "  <meta name=\"ocr-capabilities\" content=\"ocr_page ocr_line ocrx_word ocrx_cinfo ocrp_wconf\" />\n"
+         "  <meta name=\"ocr-capabilities\" content=\"ocr_page ocr_carea ocr_par ocr_line ocrx_word ocrx_cinfo ocrp_wconf\" />\n"
          // The templates are letters, not words of a language: undetermined.
          "  <meta name=\"ocr-langs\" content=\"und\" />\n"
          "  <meta name=\"ocr-scripts\" content=\"Latn\" />\n"
@@ -205,21 +205,43 @@ std::string HocrPage(std::string_view file, int pageIndex, const PageReading& pa
   const std::string id = std::to_string(pageNumber) + (subpage > 0 ? "_" + std::to_string(subpage) : "");
   // Standard input has no name a tool could open: no image property.
   const std::string image = file == "-" ? "" : "image " + ImageName(file) + "; ";
+  // ppageno stays last: NumberHocrPages rewrites it up to the quote.
+  const std::string angle = page.TextAngle != 0.0 ? "; textangle " + Format("%.2f", page.TextAngle) : "";
   std::string out = "  <div class=\"ocr_page\" id=\"page_" + id + "\" title=\"" + image + "bbox 0 0 " +
-                    std::to_string(page.Width) + " " + std::to_string(page.Height) + "; ppageno " +
+                    std::to_string(page.Width) + " " + std::to_string(page.Height) + angle + "; ppageno " +
                     std::to_string(pageIndex) + "\">\n";
   // What was done to the page, for a reader of the file: a title property
   // of our own would make validators refuse the document.
   if (!note.empty()) out += "   <!-- prepared: " + CommentText(note) + " -->\n";
   const std::vector<ComponentReading>& parts = page.Components;
-  int lineNumber = 0, wordNumber = 0;
+  int lineNumber = 0, wordNumber = 0, blockNumber = 0;
+  // A read with blocks puts each block's lines in an ocr_carea holding one
+  // ocr_par; the exact reading has none.
+  std::string indent = "   ";
+  const auto closeBlock = [&] {
+    if (indent.size() == 3) return;
+    out += "    </p>\n   </div>\n";
+    indent = "   ";
+  };
   for (std::size_t lineStart = 0; lineStart < parts.size();) {  // one line per turn
     std::size_t lineEnd = lineStart + 1;
     while (lineEnd < parts.size() && parts[lineEnd].Line == parts[lineStart].Line) ++lineEnd;
+    const int block = parts[lineStart].Block;
+    if (block >= 0 && (lineStart == 0 || parts[lineStart - 1].Block != block)) {
+      closeBlock();
+      std::size_t blockEnd = lineEnd;
+      while (blockEnd < parts.size() && parts[blockEnd].Block == block) ++blockEnd;
+      Box area = ToBox(parts[lineStart].Box);
+      for (std::size_t i = lineStart; i < blockEnd; ++i) area = Union(area, ToBox(parts[i].Box));
+      const std::string number = id + "_" + std::to_string(++blockNumber);
+      out += "   <div class=\"ocr_carea\" id=\"block_" + number + "\" title=\"bbox " + BoxText(area) + "\">\n" +
+             "    <p class=\"ocr_par\" id=\"par_" + number + "\" title=\"bbox " + BoxText(area) + "\">\n";
+      indent = "     ";
+    }
     Box bounds = ToBox(parts[lineStart].Box);
     for (std::size_t i = lineStart; i < lineEnd; ++i) bounds = Union(bounds, ToBox(parts[i].Box));
     const Baseline baseline = FitBaseline(parts, lineStart, lineEnd, bounds);
-    out += "   <span class=\"ocr_line\" id=\"line_" + id + "_" + std::to_string(++lineNumber) + "\" title=\"bbox " +
+    out += indent + "<span class=\"ocr_line\" id=\"line_" + id + "_" + std::to_string(++lineNumber) + "\" title=\"bbox " +
            BoxText(bounds) + "; baseline " + Format("%.4f", baseline.Slope + 0.0) + " " +
            Format("%.1f", baseline.Offset + 0.0) + "\">";
     for (std::size_t wordStart = lineStart; wordStart < lineEnd;) {  // one word per turn
@@ -232,5 +254,6 @@ std::string HocrPage(std::string_view file, int pageIndex, const PageReading& pa
     out += "</span>\n";
     lineStart = lineEnd;
   }
+  closeBlock();
   return out + "  </div>\n";
 }

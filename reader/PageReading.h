@@ -20,12 +20,14 @@ struct ComponentReading {
                           // is better); 0 where the read had none
   int Line;               // reading-order line, 0 for the first
   bool StartsWord;        // first component, or the space rule put a space before it
+  int Block = -1;         // the refined reading's block (reading order); -1 where the read has none
 };
 
 struct PageReading {
   int Width = 0;
   int Height = 0;
   std::vector<ComponentReading> Components;  // reading order
+  double TextAngle = 0.0;  // degrees the text was turned on the page (quarter turn and skew), as read
 };
 
 // NearestTemplateDistance(features)

@@ -16,6 +16,7 @@ std::string PageReportJson(const PreparedPage& prepared) {
   if (!prepared.Changed()) return "";
   std::string out = ",\"binarize\":\"" + prepared.BlackAndWhite.Method + "\"";
   if (prepared.BlackAndWhite.Threshold >= 0) out += ",\"threshold\":" + std::to_string(prepared.BlackAndWhite.Threshold);
+  if (prepared.BlackAndWhite.Inverted) out += ",\"inverted\":true";
   if (prepared.SkewMeasured) {
     out += ",\"skew_degrees\":" + Fixed(prepared.SkewDegrees, "%.2f");
     out += std::string(",\"turned\":") + (prepared.Geometry.TurnedDegrees != 0.0 ? "true" : "false");
@@ -28,6 +29,7 @@ std::string PageReportText(const PreparedPage& prepared) {
   if (!prepared.Changed()) return "";
   std::string out = "binarize " + prepared.BlackAndWhite.Method;
   if (prepared.BlackAndWhite.Threshold >= 0) out += "; threshold " + std::to_string(prepared.BlackAndWhite.Threshold);
+  if (prepared.BlackAndWhite.Inverted) out += "; light on dark, inverted";
   if (prepared.SkewMeasured) {
     out += "; skew " + Fixed(prepared.SkewDegrees, "%.2f");
     if (prepared.Geometry.TurnedDegrees != 0.0) out += " turned";

@@ -24,7 +24,7 @@ struct OptionRow {
 };
 
 std::string SetFormat(ReaderOptions& options, OutputFormat format) {
-  if (options.Format != OutputFormat::Text && options.Format != format) return "--json and --hocr exclude each other";
+  if (options.Format != OutputFormat::Text && options.Format != format) return "--json, --hocr and --tsv exclude each other";
   options.Format = format;
   return {};
 }
@@ -55,10 +55,23 @@ const OptionRow OptionRows[] = {
        o.ModelFile = v;
        return o.ModelFile.empty() ? std::string("--model needs a file") : std::string();
      }},
+    {"characters", 0, "SET",
+     "what the refined reading reads: every (default): capitals,\n"
+     "lower case, digits and punctuation; capitals: A to Z alone,\n"
+     "for pages known to hold nothing else (a mark that is no\n"
+     "capital reads as ~, and small marks are dropped as specks)",
+     [](ReaderOptions& o, const char* v) {
+       const std::string_view set = v;
+       if (set == "every") o.Characters = CharacterSet::Every;
+       else if (set == "capitals") o.Characters = CharacterSet::Capitals;
+       else return "--characters takes every or capitals, not " + std::string(set);
+       return std::string();
+     }},
     {"no-reject", 0, nullptr,
-     "the refined reading reads every mark as its nearest capital\n"
-     "letter, where it would otherwise give ~ for a mark that is\n"
-     "no capital letter (a lower-case letter, a digit, a smudge)",
+     "the refined reading reads every mark as its nearest\n"
+     "character, where it would otherwise give ~ for a mark that\n"
+     "is none (a smudge; with --characters capitals, anything but\n"
+     "a capital)",
      [](ReaderOptions& o, const char*) { o.Rejects = false; return std::string(); }},
     {"json", 0, nullptr,
      "print one JSON object per page and line instead:\n"
@@ -85,18 +98,28 @@ const OptionRow OptionRows[] = {
      "~ with confidence 0. Exact: confidence = 100 * 0.001 /\n"
      "(0.001 + d), d the distance to the nearest template",
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Hocr); }},
+    {"tsv", 0, nullptr,
+     "print one tab-separated table for the whole run, a header\n"
+     "row and then a row per page, block, paragraph, line and\n"
+     "word: level (1-5), page_num (from 1 in the run), block_num,\n"
+     "par_num, line_num, word_num, left, top, width, height, conf\n"
+     "(a word's weakest letter's confidence, -1 for the other\n"
+     "levels), text (a word's; the page row's is the page's name)",
+     [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Tsv); }},
     {"annotate", 0, "DIR",
-     "also write DIR/NAME.annotated.bmp per page read (NAME: the\n"
+     "also write DIR/NAME.annotated.png per page read (NAME: the\n"
      "file's name without extension, \"stdin\" for -): the page\n"
-     "with each mark's box and the letter read for it, green\n"
+     "with each mark's box and the letter read for it, above\n"
+     "the box or below where it would cover other text, green\n"
      "for confidence 50 and up, orange from 20, red below",
      [](ReaderOptions& o, const char* v) {
        o.AnnotateDirectory = v;
        return o.AnnotateDirectory.empty() ? std::string("--annotate needs a folder") : std::string();
      }},
     {"output-dir", 0, "DIR",
-     "write each page's text, JSON or hOCR (a document per page)\n"
-     "to DIR/NAME.txt, .json or .hocr instead of standard output",
+     "write each file's text, JSON, hOCR (a document per file)\n"
+     "or TSV (a table per file, page_num its page) to\n"
+     "DIR/NAME.txt, .json, .hocr or .tsv instead of standard output",
      [](ReaderOptions& o, const char* v) {
        o.OutputDirectory = v;
        return o.OutputDirectory.empty() ? std::string("--output-dir needs a folder") : std::string();
@@ -127,6 +150,8 @@ const OptionRow OptionRows[] = {
      [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--binarize", v); }},
     {"invert", 0, nullptr, "the pages have light ink on a dark background",
      [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--invert", v); }},
+    {"no-invert", 0, nullptr, "refuse a page of light ink on a dark ground rather than read it inverted",
+     [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--no-invert", v); }},
     {"deskew", 0, "MODE",
      "auto (default): turn a page that went through the\n"
      "black-and-white step straight when it is turned by more\n"

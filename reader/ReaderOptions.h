@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/Characters.h"
 #include "imaging/PageOptions.h"
 
-enum class OutputFormat { Text, Json, Hocr };
+enum class OutputFormat { Text, Json, Hocr, Tsv };
 
 // Exact: the 26 templates, as the window reads. Refined: the model of each
 // letter's upright shape (the default).
@@ -17,7 +18,8 @@ struct ReaderOptions {
   OutputFormat Format = OutputFormat::Text;
   ReadingKind Reading = ReadingKind::Refined;
   std::string ModelFile;          // --model; empty: the installed model
-  bool Rejects = true;            // false with --no-reject: every mark read as a letter
+  bool Rejects = true;            // false with --no-reject: every mark read as a character
+  CharacterSet Characters = CharacterSet::Every;  // --characters: what the refined reading may read
   std::string AnnotateDirectory;  // --annotate; empty: no pictures
   std::string OutputDirectory;    // --output-dir; empty: everything on stdout
   std::string FilesFrom;          // --files-from; empty: none, "-": standard input

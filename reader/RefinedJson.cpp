@@ -26,24 +26,26 @@ std::string Number(double value, const char* format) {
   return text;
 }
 
-// A word's glyphs [from, to) of a line.
-std::string Word(const std::vector<Glyph>& glyphs, std::size_t from, std::size_t to, bool rejects) {
+// A word's glyphs [from, to) of a line; withMarks adds each glyph's box.
+std::string Word(const std::vector<Glyph>& glyphs, std::size_t from, std::size_t to, bool rejects, bool withMarks) {
   PageBox box;
   std::string text;
+  std::vector<PageBox> marks;
   for (std::size_t g = from; g < to; ++g) {
     box = Enclosing(box, glyphs[g].Box);
     text.push_back(GlyphCharacter(glyphs[g], rejects));
+    marks.push_back(glyphs[g].Box);
   }
-  return "{\"box\":" + Box(box) + ",\"text\":" + JsonString(text) + "}";
+  return "{\"box\":" + Box(box) + ",\"text\":" + JsonString(text) + (withMarks ? ",\"marks\":" + Boxes(marks) : "") + "}";
 }
 
-std::string Line(const TextLine& line, bool rejects) {
+std::string Line(const TextLine& line, bool rejects, bool withMarks = false) {
   std::string out = "{\"box\":" + Box(line.Box) + ",\"words\":[";
   const std::vector<Glyph>& glyphs = line.Glyphs;
   for (std::size_t from = 0; from < glyphs.size();) {
     std::size_t to = from + 1;
     while (to < glyphs.size() && !glyphs[to].StartsWord) ++to;
-    out += (from > 0 ? "," : "") + Word(glyphs, from, to, rejects);
+    out += (from > 0 ? "," : "") + Word(glyphs, from, to, rejects, withMarks);
     from = to;
   }
   return out + "]}";
@@ -75,9 +77,25 @@ std::string RefinedResultJson(std::string_view file, const RefinedPageRead& read
   out += ",\"boxes\":[" + boxes + "]";
   out += PageReportJson(prepared);
   out += ",\"reading\":\"refined\",\"letters\":[" + letters + "],\"rejected\":[" + rejected + "]";
-  out += ",\"lines\":[";
+  out += ",\"orientation\":" + std::to_string(layout.Orientation) + ",\"skew\":" + Number(layout.SkewDegrees, "%.2f");
+  out += ",\"blocks\":[";
+  for (std::size_t b = 0; b < layout.Blocks.size(); ++b) {
+    const TextBlock& block = layout.Blocks[b];
+    out += (b > 0 ? ",{\"box\":" : "{\"box\":") + Box(block.Box) + ",\"lines\":[";
+    for (std::size_t l = block.FirstLine; l < block.FirstLine + block.LineCount; ++l) {
+      out += (l > block.FirstLine ? "," : "") + Line(layout.Lines[l], rejects, true);
+    }
+    out += "]}";
+  }
+  out += "],\"lines\":[";
   for (std::size_t l = 0; l < layout.Lines.size(); ++l) out += (l > 0 ? "," : "") + Line(layout.Lines[l], rejects);
-  out += "],\"cuts\":[";
+  out += "],\"rules\":[";
+  for (std::size_t i = 0; i < layout.Rules.size(); ++i) {
+    out += (i > 0 ? ",{\"box\":" : "{\"box\":") + Box(layout.Rules[i].Box) + ",\"kind\":\"" +
+           (layout.Rules[i].Grid ? "grid" : layout.Rules[i].Box.Width() >= layout.Rules[i].Box.Height() ? "horizontal" : "vertical") + "\"}";
+  }
+  out += "],\"inverted\":" + Boxes(layout.Inverted);
+  out += ",\"cuts\":[";
   for (std::size_t i = 0; i < layout.Cuts.size(); ++i) {
     out += (i > 0 ? ",{\"mark\":" : "{\"mark\":") + Box(layout.Cuts[i].Whole) + ",\"parts\":" + Boxes(layout.Cuts[i].Parts) + "}";
   }

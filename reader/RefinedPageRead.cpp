@@ -1,9 +1,13 @@
 #include "reader/RefinedPageRead.h"
 
+#include <leptonica/allheaders.h>
+
 #include <utility>
 
 #include "core/Workspace.h"
 #include "imaging/PixConversion.h"
+#include "layout/Orientation.h"
+#include "platform/Exception.h"
 
 namespace {
 
@@ -15,14 +19,29 @@ InkMarks LabelPage(std::shared_ptr<Pix> ink) {
 
 }  // namespace
 
-RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<Pix> ink) {
+RefinedPageRead ReadLoadedPageRefined(const LineMarkScorer& score, std::shared_ptr<Pix> ink, CharacterSet set) {
   RefinedPageRead read;
-  const InkMarks marks = LabelPage(std::move(ink));  // the page goes before the page stage
+  const bool turnable = ink != nullptr;
+  InkMarks marks = LabelPage(ink);
   if (marks.Width == 0 || marks.Height == 0) return read;
   read.Width = marks.Width;
   read.Height = marks.Height;
+  // A page lying on its side or upside down is read turned upright, its
+  // boxes then put back where they lie.
+  // Scored each way without a line: each mark as a capital on its own.
+  const MarkScorer alone = [&score](const MarkPixels& pixels) { return score(pixels, LineLevels{}); };
+  const int quarters = turnable ? FindQuarterTurns(marks, alone) : 0;
+  if (quarters != 0) {
+    PixHandle upright(pixRotateOrth(ink.get(), quarters));
+    if (!upright) throw Exception("out of memory");
+    ink.reset();
+    marks = InkMarks{};
+    marks = LabelInkRuns(InkBitsOf(upright.get()));
+  }
+  ink.reset();  // the page goes before the page stage
   read.MarkCount = marks.MarkCount();
-  read.Layout = LayOutPage(marks, score);
+  read.Layout = LayOutPage(marks, score, set);
+  if (quarters != 0) UnturnLayout(read.Layout, quarters, read.Width, read.Height);
   return read;
 }
 
@@ -32,6 +51,7 @@ PageReading RefinedPageReading(const RefinedPageRead& read, bool rejects) {
   PageReading page;
   page.Width = read.Width;
   page.Height = read.Height;
+  page.TextAngle = read.Layout.Orientation + read.Layout.SkewDegrees;
   for (std::size_t l = 0; l < read.Layout.Lines.size(); ++l) {
     for (const Glyph& glyph : read.Layout.Lines[l].Glyphs) {
       ComponentReading letter{};
@@ -42,6 +62,7 @@ PageReading RefinedPageReading(const RefinedPageRead& read, bool rejects) {
       letter.Confidence = letter.Letter == RejectedCharacter ? 0.0 : glyph.Score.Confidence;
       letter.Line = static_cast<int>(l);
       letter.StartsWord = glyph.StartsWord;
+      letter.Block = static_cast<int>(read.Layout.Lines[l].Block);
       page.Components.push_back(letter);
     }
   }
@@ -70,5 +91,8 @@ RefinedPageRead InOriginalPixels(RefinedPageRead read, const PageGeometry& geome
     for (PageBox& mark : join.Marks) map(mark);
   }
   for (PageBox& speck : layout.Specks) map(speck);
+  for (TextBlock& block : layout.Blocks) map(block.Box);
+  for (PageRule& rule : layout.Rules) map(rule.Box);
+  for (PageBox& panel : layout.Inverted) map(panel);
   return read;
 }

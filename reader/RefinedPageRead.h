@@ -19,11 +19,12 @@ struct RefinedPageRead {
   PageLayout Layout;
 };
 
-// ReadLoadedPageRefined(score, ink)
+// ReadLoadedPageRefined(score, ink, set)
 // LabelInkRuns over ink (PreparedPage::Ink, let go once labelled) or, when
-// null, over WorkImage, then LayOutPage with score. A missing or empty
+// null, over WorkImage, then LayOutPage with score and set. A missing or empty
 // WorkImage reads as a page without marks.
-RefinedPageRead ReadLoadedPageRefined(const MarkScorer& score, std::shared_ptr<Pix> ink = nullptr);
+RefinedPageRead ReadLoadedPageRefined(const LineMarkScorer& score, std::shared_ptr<Pix> ink = nullptr,
+                                      CharacterSet set = CharacterSet::Every);
 
 // RefinedPageReading(read, rejects)
 // The letters as the page formats take them: box, GlyphCharacter,

@@ -2,6 +2,6 @@
 
 #include "recognition/refined/MarkScoring.h"
 
-MarkScorer ModelScorer(const LetterModel& model) {
-  return [&model](const MarkPixels& pixels) { return ScoreMark(model, pixels); };
+LineMarkScorer ModelScorer(const LetterModel& model, CharacterSet set) {
+  return [&model, set](const MarkPixels& pixels, const LineLevels& line) { return ScoreMark(model, pixels, line, set); };
 }

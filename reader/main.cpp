@@ -33,6 +33,7 @@
 #include "reader/TerminalProgress.h"
 #include "reader/Workers.h"
 #include "reader/Json.h"
+#include "reader/Tsv.h"
 #include "reader/OutputFiles.h"
 #include "imaging/PageLoad.h"
 
@@ -80,6 +81,10 @@ int ReadFiles(const ReaderOptions& options) {
   const bool hocr = options.Format == OutputFormat::Hocr && options.OutputDirectory.empty();
   std::optional<HocrSpool> hocrPages;  // the document's head, written last, counts them
   if (hocr) hocrPages.emplace();
+  // The run's one table: its header first, its pages numbered as they are printed.
+  const bool tsv = options.Format == OutputFormat::Tsv && options.OutputDirectory.empty();
+  std::size_t tsvPages = 0;
+  if (tsv) Print(TsvHeader(), stdout);
   bool spoolFailed = false;
   int status = ExitAllRead;
   // Before any worker starts: each would otherwise take its own part of the stream.
@@ -99,7 +104,11 @@ int ReadFiles(const ReaderOptions& options) {
       progress.Clear();
       Print(outcome.Err, stderr);
     }
-    if (!hocr) {
+    if (tsv) {
+      std::string rows = outcome.Out;
+      tsvPages += NumberTsvPages(rows, tsvPages + 1);
+      Print(rows, stdout);
+    } else if (!hocr) {
       Print(outcome.Out, stdout);
     } else if (!hocrPages->Add(outcome.Out) && !spoolFailed) {  // said once
       spoolFailed = true;
@@ -190,14 +199,16 @@ int RunReader(int argc, char** argv) {
       return ExitSomeFailed;
     }
   }
+  bool listFailed = false;
   if (!options.FilesFrom.empty()) {
     std::string error;
-    if (!ReadFileList(options.FilesFrom, options.NulSeparated, options.Files, error)) {
-      std::fprintf(stderr, "zerdali-read: %s\n", error.c_str());
-      return ExitSomeFailed;
-    }
+    listFailed = !ReadFileList(options.FilesFrom, options.NulSeparated, options.Files, error);
+    if (listFailed) std::fprintf(stderr, "zerdali-read: %s\n", error.c_str());
   }
-  return ReadFiles(options);
+  // The FILEs given are read however the list fared.
+  if (listFailed && options.Files.empty()) return ExitSomeFailed;
+  const int status = ReadFiles(options);
+  return listFailed ? ExitSomeFailed : status;
 }
 
 int main(int argc, char** argv) {

@@ -8,7 +8,8 @@
 
 #include "core/Workspace.h"
 #include "platform/Exception.h"
-#include "imaging/EncodedImage.h"
+#include "imaging/ImageMessages.h"
+#include "imaging/PageLimits.h"
 
 namespace {
 

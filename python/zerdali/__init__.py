@@ -50,7 +50,7 @@ except ImportError as error:
                       % (_where.PYTHON_VERSION, _where.PYTHON, _here, sys.executable, _where.PYTHON,
                          sys.executable)) from error
 
-__all__ = ["ReadError", "Letter", "Model", "Result", "Templates", "read", "default_templates_folder"]
+__all__ = ["ReadError", "Letter", "Model", "Result", "Templates", "read", "default_templates_folder", "page_name"]
 
 
 class Letter(NamedTuple):
@@ -80,8 +80,10 @@ class Result:
     letters carry the classifier's score and confidence, and lines, cuts,
     joins and specks give what its page stage found, as zerdali-read
     --json gives them.
-    A failed page
-    (zerdali.dask) has text None and its message in error.
+    file is the page's name as zerdali-read gives it ("book.tif[2]" for a
+    page of a multi-page file; None for bytes and pixels), path the path
+    read (None for bytes and pixels) and page the page's number in it, from
+    1. A failed page (zerdali.dask) has text None and its message in error.
     """
 
     file: Optional[str]
@@ -102,6 +104,8 @@ class Result:
     joins: list = field(default_factory=list)
     specks: list = field(default_factory=list)
     error: Optional[str] = None
+    path: Optional[str] = None
+    page: int = 1
 
 
 def default_templates_folder():
@@ -223,9 +227,13 @@ def read(source, templates=None, page=1, reading="refined", model=None, reject=T
     return _result(None, page, _read_pixels(source, templates._set, refined, options, bool(reject)))
 
 
-def _result(file, page, fields):
-    # A page of a multi-page file is named as zerdali-read names it.
-    if file is not None and fields["pages"] > 1:
-        file = "%s[%d]" % (file, page)
+def page_name(path, page, pages):
+    """The name zerdali-read gives page (from 1) of a file of pages pages:
+    path itself for a file of one page, else "path[page]"."""
+    return "%s[%d]" % (path, page) if pages > 1 else path
+
+
+def _result(path, page, fields):
+    file = page_name(path, page, fields["pages"]) if path is not None else None
     fields["letters"] = [Letter(*letter) for letter in fields["letters"]]
-    return Result(file, **fields)
+    return Result(file, path=path, page=page, **fields)

@@ -7,37 +7,56 @@
         print(page.file, page.text if page.error is None else page.error)
 
 The pages are read by the cluster's worker processes, a batch of paths per
-task, and come back in input order, every page of a multi-page file in turn
-as zerdali-read gives them. Each worker process loads the templates
-once and keeps them. The paths must name the same files on every worker
-(a shared file system). A page that fails gives a Result with text None
-and the program's message in error; the other pages are read.
+task, and come back in input order: one Result per page, every page of a
+multi-page file in turn as zerdali-read gives them, each saying its path and
+page. With by_file=True the iterator gives one FilePages per path instead,
+so that zip(paths, results) lines up. Each worker process loads the
+templates and the model once and keeps them. The paths must name the same
+files on every worker (a shared file system).
+
+A page that fails gives a Result with text None and the program's message
+in error; the other pages are read. A batch whose worker process dies (out
+of memory, say) is read again, each of its paths alone; a path whose worker
+dies again gives one Result with its error, and the rest are read.
 """
 import os
 import threading
+from dataclasses import dataclass
+from typing import List
 
-import dask.bag
 import distributed
 
 import zerdali
 
-__all__ = ["read_pages"]
+__all__ = ["read_pages", "FilePages", "DEFAULT_BATCH"]
 
-# Pages per task: enough to make the scheduler's cost per task small beside
-# the reads, few enough that a cluster's workers all get work early.
-DEFAULT_BATCH = 32
+# Paths per task: the scheduler's cost per task (a few milliseconds) stays
+# small beside a batch's reads, and a collection of a few hundred pages
+# still spreads over a few dozen workers.
+DEFAULT_BATCH = 64
 
 
-def read_pages(paths, client=None, templates=None, batch=DEFAULT_BATCH, **options):
+@dataclass
+class FilePages:
+    """One path's pages as read_pages(by_file=True) gives them: path as it
+    was given and its Results, one per page (a file that could not be
+    opened, or whose worker died, has one Result, with its error)."""
+
+    path: str
+    pages: List[zerdali.Result]
+
+
+def read_pages(paths, client=None, templates=None, batch=DEFAULT_BATCH, by_file=False, **options):
     """Reads every path on the cluster and returns an iterator over their
-    Results in input order; the work starts at once, in the background.
+    Results in input order, one per page, or with by_file=True one
+    FilePages per path; the work starts at once, in the background.
 
     client: a distributed.Client (default: the current one). templates: a
     folder, a zerdali.Templates (its folder is used) or None for the
-    workers' default set. options: zerdali.read's (reading, model, binarize
-    and the rest); a model goes by its path and loads once per worker. A
-    template folder that fails to load raises its ReadError from the
-    iterator."""
+    workers' default set. batch: paths per task. options: zerdali.read's
+    (reading, model, binarize and the rest); a model goes by its path and
+    loads once per worker. A template folder or model that fails to load
+    raises its ReadError from the iterator."""
     if client is None:
         client = distributed.get_client()
     if isinstance(templates, zerdali.Templates):
@@ -47,17 +66,42 @@ def read_pages(paths, client=None, templates=None, batch=DEFAULT_BATCH, **option
     if isinstance(options.get("model"), zerdali.Model):
         options["model"] = options["model"].path
     paths = [os.fspath(path) for path in paths]
-    if not paths:
-        return iter(())
-    batches = dask.bag.from_sequence(paths, partition_size=max(1, int(batch)))
-    futures = client.compute(batches.map_partitions(_read_batch, templates, options).to_delayed())
-    return _in_order(futures)
+    size = max(1, int(batch))
+    batches = [paths[at:at + size] for at in range(0, len(paths), size)]
+    # pure=False: two equal batches are two tasks, each released when handed over.
+    futures = [client.submit(_read_batch, chunk, templates, options, pure=False) for chunk in batches]
+    files = _in_order(client, zip(batches, futures), templates, options)
+    return files if by_file else (page for file in files for page in file.pages)
 
 
-def _in_order(futures):
-    for future in futures:
-        yield from future.result()
-        future.release()  # let the cluster forget a batch once it is handed over
+def _in_order(client, batches, templates, options):
+    for paths, future in batches:
+        try:
+            read = future.result()
+        except zerdali.ReadError:
+            raise  # the templates or the model: every batch would fail alike
+        except Exception:  # the worker died or the task was lost: each path again, alone
+            read = _alone(client, paths, templates, options)
+        finally:
+            future.release()  # let the cluster forget a batch once it is handed over
+        yield from (FilePages(path, pages) for path, pages in zip(paths, read))
+
+
+def _alone(client, paths, templates, options):
+    futures = [client.submit(_read_batch, [path], templates, options, pure=False) for path in paths]
+    read = []
+    for path, future in zip(paths, futures):
+        try:
+            read.extend(future.result())
+        except zerdali.ReadError:
+            raise
+        except Exception as error:
+            message = "the worker process reading it ended unexpectedly, twice, the second time reading it alone (%s)" % (
+                type(error).__name__)
+            read.append([zerdali.Result(path, path=path, error=message)])
+        finally:
+            future.release()
+    return read
 
 
 _worker_templates = {}
@@ -73,8 +117,11 @@ def _templates_here(folder):
 
 
 def _read_batch(paths, folder, options):
+    """Per path, its pages' Results."""
     templates = _templates_here(folder)
-    return [result for path in paths for result in _read_file(path, templates, options)]
+    if options.get("reading", "refined") == "refined":
+        zerdali._model(options.get("model"))  # a model that fails raises here, before any page
+    return [_read_file(path, templates, options) for path in paths]
 
 
 def _read_file(path, templates, options):
@@ -82,11 +129,12 @@ def _read_file(path, templates, options):
     try:
         first = zerdali.read(path, templates=templates, **options)
     except zerdali.ReadError as error:
-        return [zerdali.Result(path, error=str(error))]
+        return [zerdali.Result(path, path=path, error=str(error))]
     results = [first]
     for page in range(2, first.pages + 1):
         try:
             results.append(zerdali.read(path, templates=templates, page=page, **options))
         except zerdali.ReadError as error:
-            results.append(zerdali.Result("%s[%d]" % (path, page), error=str(error)))
+            results.append(zerdali.Result(zerdali.page_name(path, page, first.pages), path=path, page=page,
+                                          pages=first.pages, error=str(error)))
     return results

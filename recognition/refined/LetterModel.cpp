@@ -24,7 +24,7 @@ std::int64_t QuantizeFeature(float value) {
 void AddDrawing(LetterSums& sums, const MarkFeatures& features) {
   const std::size_t n = sums.Sum.size();
   if (static_cast<std::size_t>(features.Count) != n) throw std::invalid_argument("a drawing of another grid size");
-  if (sums.Count >= MaxLetterDrawings) throw std::overflow_error("more drawings of one letter than a model holds");
+  if (sums.Count >= MaxLetterDrawings) throw std::overflow_error("more drawings of one character than a model holds");
   std::int64_t q[MaxFeatureCount];
   for (std::size_t i = 0; i < n; ++i) q[i] = QuantizeFeature(features.Values[i]);
   ++sums.Count;
@@ -40,7 +40,7 @@ void MergeSums(LetterSums& into, const LetterSums& from) {
     throw std::invalid_argument("sums of another grid size");
   }
   if (from.Count > MaxLetterDrawings - std::min(into.Count, MaxLetterDrawings)) {
-    throw std::overflow_error("more drawings of one letter than a model holds");
+    throw std::overflow_error("more drawings of one character than a model holds");
   }
   into.Count += from.Count;
   for (std::size_t i = 0; i < into.Sum.size(); ++i) into.Sum[i] += from.Sum[i];

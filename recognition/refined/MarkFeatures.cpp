@@ -35,7 +35,15 @@ InkBox FindInk(const MarkPixels& mark) {
 
 }  // namespace
 
-MarkFeatures ComputeMarkFeatures(const MarkPixels& mark, int side, HuFeatures* invariants) {
+void LineFeatures(double inkTop, double inkBottom, int inkWidth, const LineLevels& line, float* out) {
+  const double baseline = line.Known() ? line.Baseline : inkBottom;
+  const double upper = line.Known() ? line.Upper : std::max(1.0, inkBottom - inkTop);
+  out[0] = static_cast<float>((baseline - inkTop) / upper);     // top above the baseline
+  out[1] = static_cast<float>((baseline - inkBottom) / upper);  // bottom above it (below: negative)
+  out[2] = static_cast<float>(inkWidth / upper);
+}
+
+MarkFeatures ComputeMarkFeatures(const MarkPixels& mark, int side, const LineLevels& line, HuFeatures* invariants) {
   MarkFeatures features;
   if (mark.Width <= 0 || mark.Height <= 0 ||
       mark.Ink.size() != static_cast<std::size_t>(mark.Width) * static_cast<std::size_t>(mark.Height)) {
@@ -67,5 +75,7 @@ MarkFeatures ComputeMarkFeatures(const MarkPixels& mark, int side, HuFeatures* i
   InvariantRoots(phi, features.Values.data());
   features.Values[ProportionIndex] = LogProportion(width, height);
   InkGrid(ink, mark.Width, width, height, side, features.Values.data() + GridStart);
+  const double inkTop = static_cast<double>(mark.Top) + box.Top;
+  LineFeatures(inkTop, inkTop + height, width, line, features.Values.data() + LineStart(side));
   return features;
 }

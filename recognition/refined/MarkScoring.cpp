@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Characters.h"
 #include "core/ExtendedMath.h"
 
 namespace {
@@ -24,27 +25,30 @@ namespace {
   return (s0 + s1) + (s2 + s3);
 }
 
-}  // namespace
+bool IsSpeck(const MarkFeatures& features, CharacterSet set, const LineLevels& line) {
+  if (set == CharacterSet::Capitals) return features.InkWidth <= SpeckSide && features.InkHeight <= SpeckSide;
+  const double side = std::max(1.0, SpeckShare * line.Upper);
+  return features.InkWidth <= side && features.InkHeight <= side;
+}
 
-LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& features) {
+// The case of a same-shape letter from how high it reaches.
+std::uint8_t CaseByHeight(std::uint8_t c, float top) {
+  const int partner = CasePartner(c);
+  if (partner < 0) return c;
+  const int capital = std::min<int>(c, partner);
+  return static_cast<std::uint8_t>(top >= CaseThreshold(c) ? capital : std::max<int>(c, partner));
+}
+
+// The best and second of the first `classes` classes for the weighted
+// features x.
+LetterReading ReadAmong(const LetterModel& model, const float* x, int n, int classes) {
   LetterReading reading;
-  const int n = model.Features();
-  if (features.Count != n || model.Weight.size() != static_cast<std::size_t>(n)) return reading;
-  reading.HasInk = true;
-  reading.Speck = features.InkWidth <= SpeckSide && features.InkHeight <= SpeckSide;
-
-  float x[MaxFeatureCount];
-  for (int i = 0; i < n; ++i) {
-    x[i] = static_cast<float>(static_cast<Extended>(features.Values[static_cast<std::size_t>(i)]) *
-                              model.Weight[static_cast<std::size_t>(i)]);
-  }
-
   // The shortlist: the letters nearest in the pooled whitening, nearest
   // first (ties to the lower letter).
   int shortlist[ShortlistLength];
   float near[ShortlistLength];
   int listed = 0;
-  for (int letter = 0; letter < LetterCount; ++letter) {
+  for (int letter = 0; letter < classes; ++letter) {
     const std::size_t l = static_cast<std::size_t>(letter);
     const float distance = static_cast<float>(model.Bias[l] - 2 * Dot(x, model.Direction[l].data(), n));
     int at = listed;
@@ -111,9 +115,40 @@ LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& feature
   return reading;
 }
 
+}  // namespace
+
+LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& features, CharacterSet set,
+                           const LineLevels& line) {
+  const int n = model.Features();
+  if (features.Count != n || model.Weight.size() != static_cast<std::size_t>(n)) return LetterReading{};
+  float x[MaxFeatureCount];
+  for (int i = 0; i < n; ++i) {
+    x[i] = static_cast<float>(static_cast<Extended>(features.Values[static_cast<std::size_t>(i)]) *
+                              model.Weight[static_cast<std::size_t>(i)]);
+  }
+  const float top = features.Values[static_cast<std::size_t>(LineStart(model.GridSide))];
+  LetterReading every = ReadAmong(model, x, n, ClassCount);
+  const std::uint8_t cased = CaseByHeight(every.Letter, top);
+  if (cased != every.Letter && every.Second == cased) every.Second = every.Letter;
+  every.Letter = cased;
+  LetterReading reading = every;
+  if (set == CharacterSet::Capitals) {
+    // The nearest capital, refused when the mark is nearer some other
+    // character than any of that capital's shape.
+    reading = ReadAmong(model, x, n, CapitalCount);
+    reading.NotCapital = !SameShape(reading.Letter, every.Letter);
+    // Such a mark fits what it is as well as that character: a join of it
+    // with a neighbour must beat that, not its poor fit as a capital.
+    if (reading.NotCapital) reading.Score = every.Score;
+  }
+  reading.HasInk = true;
+  reading.Speck = IsSpeck(features, set, line);
+  return reading;
+}
+
 MarkScore ScoreReading(const LetterReading& reading, int featureCount) {
   MarkScore score;
-  score.Letter = reading.Letter;
+  score.Class = reading.Letter;
   score.Score = reading.Score;
   if (!reading.HasInk) {
     score.Rejected = true;
@@ -121,10 +156,12 @@ MarkScore ScoreReading(const LetterReading& reading, int featureCount) {
   }
   const double margin = reading.Score - reading.SecondScore;
   score.Confidence = margin > 0 ? 100.0 * (1.0 - std::exp(-margin / ConfidenceMargin)) : 0.0;
-  score.Rejected = reading.Speck || !(reading.SquaredDistance <= RejectDistancePerFeature * featureCount);
+  score.Rejected = reading.Speck || reading.NotCapital ||
+                   !(reading.SquaredDistance <= RejectDistancePerFeature * featureCount);
   return score;
 }
 
-MarkScore ScoreMark(const LetterModel& model, const MarkPixels& mark) {
-  return ScoreReading(ReadFeatures(model, ComputeMarkFeatures(mark, model.GridSide)), model.Features());
+MarkScore ScoreMark(const LetterModel& model, const MarkPixels& mark, const LineLevels& line, CharacterSet set) {
+  return ScoreReading(ReadFeatures(model, ComputeMarkFeatures(mark, model.GridSide, line), set, line),
+                      model.Features());
 }

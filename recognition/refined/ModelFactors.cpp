@@ -1,5 +1,6 @@
 #include "recognition/refined/ModelFactors.h"
 
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -13,12 +14,16 @@ using Matrix = std::vector<Extended>;  // n x n, row-major
 
 const Extended Unit = ldexpl(1.0L, FeatureFractionBits);
 
-// The block a feature belongs to, by size: 7 roots, 1 proportion, side^2 cells.
+// The block a feature belongs to, by size: 7 roots, 1 proportion, side^2
+// cells, 3 line features; and the block's weight.
 int BlockSize(int feature, int side) {
   if (feature < RootCount) return RootCount;
   if (feature == ProportionIndex) return 1;
+  if (feature >= LineStart(side)) return LineFeatureCount;
   return side * side;
 }
+
+Extended BlockWeight(int feature, int side) { return feature >= LineStart(side) ? LineBlockWeight : 1.0L; }
 
 // Sum of a lower-triangle row-by-row scatter at (i, j), either order.
 std::int64_t ScatterAt(const std::vector<std::int64_t>& scatter, int i, int j) {
@@ -48,11 +53,15 @@ Matrix Covariance(const LetterSums& sums, const std::vector<Extended>& weight, s
   return cov;
 }
 
-void AddRidge(Matrix& cov, int n) {
+// The floor from the pooled covariance: FloorShare of its mean variance.
+Extended Floor(const Matrix& pooled, int n) {
   Extended trace = 0;
-  for (int i = 0; i < n; ++i) trace += cov[static_cast<std::size_t>(i * n + i)];
-  const Extended ridge = RidgeShare * trace / n > 0 ? RidgeShare * trace / n : RidgeShare;
-  for (int i = 0; i < n; ++i) cov[static_cast<std::size_t>(i * n + i)] += ridge;
+  for (int i = 0; i < n; ++i) trace += pooled[static_cast<std::size_t>(i * n + i)];
+  return FloorShare * trace / n > 0 ? FloorShare * trace / n : FloorShare;
+}
+
+void AddFloor(Matrix& cov, int n, Extended floor) {
+  for (int i = 0; i < n; ++i) cov[static_cast<std::size_t>(i * n + i)] += floor;
 }
 
 // The inverse of the Cholesky factor C of cov (cov = C C^T), lower
@@ -95,12 +104,12 @@ std::vector<float> InverseCholesky(const Matrix& cov, int n, Extended& logTerm) 
 void DeriveFactors(LetterModel& model) {
   const int n = model.Features();
   std::uint64_t total = 0;
-  for (int letter = 0; letter < LetterCount; ++letter) {
-    if (model.Sums[static_cast<std::size_t>(letter)].Count < 2) {
-      throw std::invalid_argument(std::string("letter ") + static_cast<char>('A' + letter) +
+  for (int c = 0; c < ClassCount; ++c) {
+    if (model.Sums[static_cast<std::size_t>(c)].Count < 2) {
+      throw std::invalid_argument("character " + std::string(Characters[static_cast<std::size_t>(c)].Text) +
                                   " has fewer than two drawings");
     }
-    total += model.Sums[static_cast<std::size_t>(letter)].Count;
+    total += model.Sums[static_cast<std::size_t>(c)].Count;
   }
 
   // Spread of each feature over every drawing of every letter.
@@ -115,30 +124,39 @@ void DeriveFactors(LetterModel& model) {
     const Extended mean = sum / static_cast<Extended>(total);
     const Extended variance = squares / static_cast<Extended>(total) - mean * mean;
     const Extended spread = variance > 0 ? sqrtl(variance) : 1.0L;
-    model.Weight[static_cast<std::size_t>(i)] = static_cast<float>(1.0L / (spread * sqrtl(BlockSize(i, model.GridSide))));
+    model.Weight[static_cast<std::size_t>(i)] =
+        static_cast<float>(BlockWeight(i, model.GridSide) / (spread * sqrtl(BlockSize(i, model.GridSide))));
     weight[static_cast<std::size_t>(i)] = model.Weight[static_cast<std::size_t>(i)];
   }
 
+  // Every class's covariance first: the floor comes from their pool.
   Matrix pooled(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0L);
-  std::array<std::vector<Extended>, LetterCount> means;
-  for (int letter = 0; letter < LetterCount; ++letter) {
-    const LetterSums& sums = model.Sums[static_cast<std::size_t>(letter)];
-    std::vector<Extended>& mean = means[static_cast<std::size_t>(letter)];
-    Matrix cov = Covariance(sums, weight, mean);
+  std::vector<Matrix> covariances(ClassCount);
+  std::array<std::vector<Extended>, ClassCount> means;
+  for (int c = 0; c < ClassCount; ++c) {
+    const LetterSums& sums = model.Sums[static_cast<std::size_t>(c)];
+    Matrix& cov = covariances[static_cast<std::size_t>(c)];
+    cov = Covariance(sums, weight, means[static_cast<std::size_t>(c)]);
     const Extended share = static_cast<Extended>(sums.Count) / static_cast<Extended>(total);
     for (std::size_t k = 0; k < cov.size(); ++k) pooled[k] += share * cov[k];
-    AddRidge(cov, n);
-    LetterGaussian& gaussian = model.Letters[static_cast<std::size_t>(letter)];
+  }
+  const Extended floor = Floor(pooled, n);
+  for (int c = 0; c < ClassCount; ++c) {
+    Matrix& cov = covariances[static_cast<std::size_t>(c)];
+    AddFloor(cov, n, floor);
+    LetterGaussian& gaussian = model.Letters[static_cast<std::size_t>(c)];
     Extended logTerm = 0;
     gaussian.Factor = InverseCholesky(cov, n, logTerm);
-    gaussian.Constant = static_cast<float>(logTerm);
-    gaussian.Mean.assign(mean.begin(), mean.end());
+    gaussian.Constant = 0.0f;
+    const std::vector<Extended>& mean = means[static_cast<std::size_t>(c)];
+    gaussian.Mean.assign(mean.size(), 0.0f);
     for (std::size_t i = 0; i < mean.size(); ++i) gaussian.Mean[i] = static_cast<float>(mean[i]);
+    cov = Matrix();
   }
-  AddRidge(pooled, n);
+  AddFloor(pooled, n, floor);
   Extended unused = 0;
   model.SharedFactor = InverseCholesky(pooled, n, unused);
-  for (int letter = 0; letter < LetterCount; ++letter) {
+  for (int letter = 0; letter < ClassCount; ++letter) {
     // The whitened mean, from the stored (float) factor and mean, as a
     // mark is whitened.
     std::vector<float>& shared = model.SharedMeans[static_cast<std::size_t>(letter)];
@@ -156,7 +174,7 @@ void DeriveFactors(LetterModel& model) {
 
 void DeriveShortlist(LetterModel& model) {
   const int n = model.Features();
-  for (int letter = 0; letter < LetterCount; ++letter) {
+  for (int letter = 0; letter < ClassCount; ++letter) {
     const std::vector<float>& mean = model.SharedMeans[static_cast<std::size_t>(letter)];
     std::vector<Extended> direction(static_cast<std::size_t>(n), 0.0L);
     Extended bias = 0;

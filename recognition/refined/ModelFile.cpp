@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <utility>
 
 #include "recognition/refined/Crc32.h"
+#include "recognition/refined/ModelBounds.h"
 #include "recognition/refined/ModelFactors.h"
 
 namespace {
@@ -96,7 +98,7 @@ class Reader {
 // factor and the whitened means.
 std::size_t BodySize(int n) {
   const std::size_t d = static_cast<std::size_t>(n), t = static_cast<std::size_t>(TriangleSize(n));
-  return LetterCount * 8 * (1 + d + t) + 4 * d + LetterCount * 4 * (1 + d + t) + 4 * t + LetterCount * 4 * d;
+  return ClassCount * 8 * (1 + d + t) + 4 * d + ClassCount * 4 * (1 + d + t) + 4 * t + ClassCount * 4 * d;
 }
 
 [[noreturn]] void Damaged(const std::string& name, const std::string& what) {
@@ -131,6 +133,9 @@ std::vector<std::uint8_t> SerializeModel(const LetterModel& model) {
     out.push_back(static_cast<std::uint8_t>(length >> 8));
     out.insert(out.end(), face.begin(), face.begin() + static_cast<std::ptrdiff_t>(length));
   }
+  const std::string_view table = CharacterTable();
+  PutU32(out, static_cast<std::uint32_t>(table.size()));
+  out.insert(out.end(), table.begin(), table.end());
   for (const LetterSums& sums : model.Sums) {
     PutU64(out, sums.Count);
     for (std::int64_t value : sums.Sum) PutU64(out, static_cast<std::uint64_t>(value));
@@ -170,12 +175,15 @@ LetterModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::string
   reader.Need(static_cast<std::size_t>(faceCount) * 2);
   std::vector<std::string> faces;
   for (std::uint32_t f = 0; f < faceCount; ++f) faces.push_back(reader.Text(reader.Unsigned(2)));
+  const std::uint32_t tableLength = reader.U32();
+  const std::string table = reader.Text(tableLength);
   const bool sideFits = side >= 1 && side <= static_cast<std::uint32_t>(MaxGridSide);
-  if (sideFits) reader.Need(BodySize(FeatureCount(static_cast<int>(side))));
+  if (sideFits && table == CharacterTable()) reader.Need(BodySize(FeatureCount(static_cast<int>(side))));
   if (Crc32(bytes.data() + ChecksumOffset + 4, bytes.size() - ChecksumOffset - 4) != checksum) {
     throw ModelFileError(name + " fails its checksum");
   }
   if (!sideFits) Damaged(name, "a grid side outside 1..8");
+  if (table != CharacterTable()) throw ModelFileError(name + " is drawn for other characters than this program reads");
   LetterModel model = EmptyModel(static_cast<int>(side));
   const int n = model.Features();
   if (features != static_cast<std::uint32_t>(n)) Damaged(name, "a feature count that does not fit its grid");
@@ -183,7 +191,7 @@ LetterModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::string
   for (LetterSums& sums : model.Sums) {
     reader.Need(8 * (1 + sums.Sum.size() + sums.Scatter.size()));
     sums.Count = reader.Unsigned(8);
-    if (sums.Count < 2 || sums.Count > MaxLetterDrawings) Damaged(name, "a letter's drawing count outside 2..2^24");
+    if (sums.Count < 2 || sums.Count > MaxLetterDrawings) Damaged(name, "a character's drawing count outside 2..2^24");
     reader.Int64s(sums.Sum);
     reader.Int64s(sums.Scatter);
   }
@@ -209,11 +217,13 @@ LetterModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::string
     RequireFinite(mean, name);
   }
   if (reader.Left() != 0) Damaged(name, "bytes after the last factor");
+  CheckModelBounds(model, name);
   DeriveShortlist(model);
   return model;
 }
 
 LetterModel LoadModelFile(const std::string& path) {
+  CheckModelPath(path);
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) throw ModelFileError("Cannot open model file " + path);
   // One read of the size the file has now: nothing is allocated beyond it.

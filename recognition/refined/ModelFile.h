@@ -1,7 +1,7 @@
 // The model file: a fixed header (magic, version, checksum, grid side,
-// feature count, face count), the face names, each letter's sums, then the
-// derived factors, all little-endian. The checksum covers everything after
-// it.
+// feature count, face count), the face names, the character table it was
+// drawn for, each class's sums, then the derived factors, all
+// little-endian. The checksum covers everything after it.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,9 @@
 
 #include "recognition/refined/LetterModel.h"
 
-// Version 1 held many drawings per letter; version 2 holds each letter's
-// sums and Gaussian.
-inline constexpr std::uint32_t ModelFileVersion = 2;
+// Version 1 held many drawings per letter; version 2 each capital's sums
+// and Gaussian; version 3 every character's, with the line features.
+inline constexpr std::uint32_t ModelFileVersion = 3;
 
 // Every refusal of a model file; what() is one line naming the file.
 class ModelFileError : public std::runtime_error {
@@ -26,7 +26,8 @@ std::vector<std::uint8_t> SerializeModel(const LetterModel& model);
 
 // ParseModel(bytes, name): the model, or ModelFileError with name in it:
 //   "<name> is not a model file"                     wrong magic
-//   "<name> is a model file of version N; this program reads version 2"
+//   "<name> is a model file of version N; this program reads version 3"
+//   "<name> is drawn for other characters than this program reads"
 //   "<name> is truncated"                             shorter than it declares
 //   "<name> fails its checksum"                       bytes changed
 //   "<name> is damaged: ..."                          checksum fine, contents impossible

@@ -11,6 +11,10 @@ namespace {
 
 constexpr std::uint32_t White = 0x00FFFFFFu;
 
+// The window's components come without their lines: each capital is taken
+// as standing on its own baseline.
+constexpr LineLevels WindowLine{};
+
 }  // namespace
 
 void ComponentPixels(std::int32_t k, MarkPixels& mark) {
@@ -29,10 +33,10 @@ void ComponentPixels(std::int32_t k, MarkPixels& mark) {
 namespace {
 
 RefinedChoice ChooseFromFeatures(const LetterModel& model, const MarkFeatures& features, bool rejects) {
-  const LetterReading reading = ReadFeatures(model, features);
+  const LetterReading reading = ReadFeatures(model, features, CharacterSet::Capitals);
   const MarkScore score = ScoreReading(reading, model.Features());
   RefinedChoice choice;
-  choice.Letter = score.Letter;
+  choice.Letter = score.Class;
   choice.Rejected = rejects && score.Rejected;
   choice.Confidence = choice.Rejected ? 0.0 : score.Confidence;
   choice.Distance = static_cast<float>(std::sqrt(reading.SquaredDistance / model.Features()));
@@ -42,7 +46,7 @@ RefinedChoice ChooseFromFeatures(const LetterModel& model, const MarkFeatures& f
 }  // namespace
 
 RefinedChoice ChooseLetter(const LetterModel& model, const MarkPixels& mark, bool rejects) {
-  return ChooseFromFeatures(model, ComputeMarkFeatures(mark, model.GridSide), rejects);
+  return ChooseFromFeatures(model, ComputeMarkFeatures(mark, model.GridSide, WindowLine), rejects);
 }
 
 void ClassifyComponentsRefined(const LetterModel& model, ReadProgress& progress, ComponentFeaturesObserver* observer,
@@ -61,7 +65,7 @@ void ClassifyComponentsRefined(const LetterModel& model, ReadProgress& progress,
   for (std::int32_t k = 1; k <= last; ++k) {
     ComponentPixels(k, mark);
     HuFeatures& invariants = Workspace.CurrentFeatures;
-    const MarkFeatures features = ComputeMarkFeatures(mark, model.GridSide, &invariants);
+    const MarkFeatures features = ComputeMarkFeatures(mark, model.GridSide, WindowLine, &invariants);
     if (observer != nullptr) observer->ComponentFeaturesComputed(k, invariants);
     progress.SetPosition(k);
     if (k >= 2 && SpaceBefore(k)) text.push_back(' ');

@@ -1,6 +1,6 @@
 // The refined reading over the window's components: each component's
-// pixels scored by the model (ScoreMark, the page stage's route too), the
-// exact classifier's sequence and space rule around it.
+// pixels scored by the model's capitals (ScoreMark, the page stage's route
+// too), the exact classifier's sequence and space rule around it.
 #pragma once
 
 #include <cstdint>

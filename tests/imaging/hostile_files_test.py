@@ -2,7 +2,10 @@
 """Files that lie, through zerdali-read: each hostile file before a good
 page, its one line and status, and the good page still read; a TIFF of
 1,000 pages read page by page, and the page cap. The files are made here,
-small (a header that claims a huge page needs no huge body).
+small (a header that claims a huge page needs no huge body). Every file
+goes through both readings: the exact one, whose text is the window's
+(samples/NAME.txt, one line a page), and the default one, whose text is
+the page's own (samples/NAME.source.txt, an empty line after each page).
 
 usage: hostile_files_test.py ZERDALI_READ TEMPLATE_DIR SAMPLES_DIR
 """
@@ -21,10 +24,19 @@ def check(condition, message):
         print("FAIL:", message)
 
 
-def run(reader, *args):
-    # The exact reading: one line per page, so each page's text is one line to compare.
-    done = subprocess.run([reader, "--reading=exact", *args], capture_output=True)
+READINGS = ("exact", "refined")
+
+
+def run(reader, reading, *args):
+    done = subprocess.run([reader, "--reading=" + reading, *args], capture_output=True)
     return done.returncode, done.stdout.decode(), done.stderr.decode("utf-8", "replace")
+
+
+def page_text(samples, name, reading):
+    """What the reading prints for samples/NAME.bmp."""
+    if reading == "exact":
+        return open(os.path.join(samples, name + ".txt")).read()
+    return open(os.path.join(samples, name + ".source.txt")).read() + "\n"
 
 
 def bilevel(page):
@@ -145,9 +157,8 @@ def gif_screen(width, height):
 
 def hostile_table(reader, templates, samples, scratch):
     word = os.path.join(samples, "word.bmp")
-    word_text = open(os.path.join(samples, "word.txt")).read()
     width, height, rows = bilevel(word)
-    over = "over the reader's limit of 10000 x 10000; --fit scales pages of up to 64 million pixels down to 2000 x 2000"
+    over = "over the reader's limit of 10000 x 10000, and more than --fit scales down (64 million pixels, 32768 a side)"
     cases = [
         # name, bytes, status, message (None: read, giving the word's text)
         ("document.pdf", b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", 1, "not an image file (PDF)"),
@@ -172,34 +183,37 @@ def hostile_table(reader, templates, samples, scratch):
     for name, data, status, message in cases:
         path = os.path.join(scratch, name)
         open(path, "wb").write(data)
-        got_status, out, err = run(reader, "--templates", templates, path, word)
-        expected_err = f"{path}: {message}\n" if message else ""
-        expected_out = word_text * (1 if message else 2)
-        check(got_status == status, f"{name}: status {got_status}, not {status}")
-        check(err == expected_err, f"{name}: stderr {err!r}, not {expected_err!r}")
-        check(out == expected_out, f"{name}: the pages read give {out!r}")
+        for reading in READINGS:
+            got_status, out, err = run(reader, reading, "--templates", templates, path, word)
+            expected_err = f"{path}: {message}\n" if message else ""
+            expected_out = page_text(samples, "word", reading) * (1 if message else 2)
+            check(got_status == status, f"{name}, {reading}: status {got_status}, not {status}")
+            check(err == expected_err, f"{name}, {reading}: stderr {err!r}, not {expected_err!r}")
+            check(out == expected_out, f"{name}, {reading}: the pages read give {out!r}")
 
 
-def thousand_pages(reader, templates, samples, scratch):
+def thousand_pages(reader, templates, samples, scratch, reading):
     """1,000 pages, every one read and printed in order; a cap below them
     reads that many and says so in one line."""
     word = os.path.join(samples, "word.bmp")
-    word_text = open(os.path.join(samples, "word.txt")).read()
+    word_text = page_text(samples, "word", reading)
     path = os.path.join(scratch, "thousand.tif")
-    open(path, "wb").write(tiff(*bilevel(word), pages=1000))
-    status, out, err = run(reader, "--templates", templates, path)
-    check(status == 0 and err == "", f"1000 pages: status {status}, stderr {err[:200]!r}")
+    if not os.path.exists(path):
+        open(path, "wb").write(tiff(*bilevel(word), pages=1000))
+    status, out, err = run(reader, reading, "--templates", templates, path)
+    check(status == 0 and err == "", f"1000 pages, {reading}: status {status}, stderr {err[:200]!r}")
     check(out == word_text * 1000, f"1000 pages: {out.count(chr(10))} lines, not 1000 of {word_text!r}")
     # Pages that differ, as another writer lays them out: each read in its turn.
     mixed = os.path.join(scratch, "mixed.tif")
     paragraph = os.path.join(samples, "paragraph.bmp")
-    subprocess.run(["convert", word, paragraph, word, "-monochrome", "-compress", "group4", mixed], check=True)
-    status, out, err = run(reader, "--templates", templates, mixed)
-    paragraph_text = open(os.path.join(samples, "paragraph.txt")).read()
-    check(status == 0 and out == word_text + paragraph_text + word_text, f"mixed pages: {status} {out!r} {err!r}")
-    status, out, err = run(reader, "--templates", templates, "--json", "--max-pages", "999", path, word)
+    if not os.path.exists(mixed):
+        subprocess.run(["convert", word, paragraph, word, "-monochrome", "-compress", "group4", mixed], check=True)
+    status, out, err = run(reader, reading, "--templates", templates, mixed)
+    paragraph_text = page_text(samples, "paragraph", reading)
+    check(status == 0 and out == word_text + paragraph_text + word_text, f"mixed pages, {reading}: {status} {out!r} {err!r}")
+    status, out, err = run(reader, reading, "--templates", templates, "--json", "--max-pages", "999", path, word)
     lines = out.splitlines()
-    check(status == 1, f"cap: status {status}")
+    check(status == 1, f"cap, {reading}: status {status}")
     check(len(lines) == 1001 and lines[0].startswith('{"file":"' + path + '[1]"') and
           lines[998].startswith('{"file":"' + path + '[999]"'), f"cap: {len(lines)} lines")
     cap_line = lines[999] if len(lines) > 999 else ""
@@ -213,7 +227,8 @@ def main():
     reader, templates, samples = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as scratch:
         hostile_table(reader, templates, samples, scratch)
-        thousand_pages(reader, templates, samples, scratch)
+        for reading in READINGS:
+            thousand_pages(reader, templates, samples, scratch, reading)
     if failures:
         print(f"{len(failures)} failed")
         return 1

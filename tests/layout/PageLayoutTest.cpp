@@ -46,14 +46,14 @@ int Mismatch(const MarkPixels& mark, const std::vector<std::string>& rows) {
   return differ;
 }
 
-MarkScore PatternScore(const MarkPixels& mark) {
+MarkScore PatternScore(const MarkPixels& mark, const LineLevels&) {
   MarkScore best;
   best.Score = -static_cast<double>(INT_MAX);
   for (const auto& [letter, rows] : Patterns) {
     const double score = -Mismatch(mark, rows);
     if (score > best.Score) {
       best.Score = score;
-      best.Letter = static_cast<std::uint8_t>(letter - 'A');
+      best.Class = static_cast<std::uint8_t>(letter - 'A');
     }
   }
   best.Confidence = best.Score == 0 ? 100 : 10;
@@ -145,7 +145,7 @@ TEST(PageLayout, LinesWordsAndLettersAsDrawn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     const InkMarks marks = LabelInkRuns(DrawPage(c.Lines, c.Pitch));
-    const PageLayout layout = LayOutPage(marks, PatternScore);
+    const PageLayout layout = LayOutPage(marks, PatternScore, CharacterSet::Capitals);
     EXPECT_EQ(LayoutText(layout, false), c.Text);
     EXPECT_EQ(layout.Lines.size(), c.Lines.size());
     EXPECT_EQ(layout.Cuts.size(), c.Cuts);
@@ -156,12 +156,12 @@ TEST(PageLayout, LinesWordsAndLettersAsDrawn) {
 
 TEST(PageLayout, OneLineJoinsTheLinesWithSpaces) {
   const InkMarks marks = LabelInkRuns(DrawPage({"HE", "LO", "AT"}, 10));
-  EXPECT_EQ(LayoutText(LayOutPage(marks, PatternScore), true), "HE LO AT");
+  EXPECT_EQ(LayoutText(LayOutPage(marks, PatternScore, CharacterSet::Capitals), true), "HE LO AT");
 }
 
 TEST(PageLayout, CutPartsAndJoinedMarksKeepTheirBoxes) {
   const InkMarks touching = LabelInkRuns(DrawPage({"L+A"}, 10));
-  const PageLayout cut = LayOutPage(touching, PatternScore);
+  const PageLayout cut = LayOutPage(touching, PatternScore, CharacterSet::Capitals);
   ASSERT_EQ(cut.Cuts.size(), 1u);
   ASSERT_EQ(cut.Cuts[0].Parts.size(), 2u);
   // L spans units 2..6 and A 7..11, touching along L's foot: the cut
@@ -171,7 +171,7 @@ TEST(PageLayout, CutPartsAndJoinedMarksKeepTheirBoxes) {
   EXPECT_EQ(cut.Cuts[0].Parts[1], (PageBox{28, 8, 47, 35}));
 
   const InkMarks broken = LabelInkRuns(DrawPage({"HT!"}, 10));
-  const PageLayout joined = LayOutPage(broken, PatternScore);
+  const PageLayout joined = LayOutPage(broken, PatternScore, CharacterSet::Capitals);
   ASSERT_EQ(joined.Joins.size(), 1u);
   // T at units 8..12; its stem broken at row 4 leaves a foot of two rows.
   EXPECT_EQ(joined.Joins[0].Joined, (PageBox{32, 8, 51, 35}));
@@ -182,7 +182,7 @@ TEST(PageLayout, CutPartsAndJoinedMarksKeepTheirBoxes) {
 TEST(PageLayout, EmptyPageHasNoLines) {
   TBitmap page;
   page.SetSize(40, 30);
-  const PageLayout layout = LayOutPage(LabelInkRuns(page), PatternScore);
+  const PageLayout layout = LayOutPage(LabelInkRuns(page), PatternScore, CharacterSet::Capitals);
   EXPECT_TRUE(layout.Lines.empty());
   EXPECT_EQ(LayoutText(layout, false), "");
 }

@@ -27,10 +27,39 @@ TEST(WordGapThreshold, SplitsEachLineByItsOwnGaps) {
       // A narrow space after a slanted letter (MY ANOTHER) is still a space.
       {"narrow space near letter gaps", {0, 2, 3, 5, 6, 6, 9, 11, 13, 15}, 26, 7.5},
       {"a step of one column splits nothing", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 26, 10.4},
+      // 9 pt Helvetica Narrow at 150 dpi: letter gaps 1-3, word gaps 4-7,
+      // no step of two columns between them.
+      {"two sizes of gap one column apart",
+       {1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 5, 5, 5, 6, 6, 6, 6, 7}, 14, 3.5},
+      {"one word in small type", {1, 1, 2, 2, 2, 3, 3, 1, 2, 3, 2}, 14, 5.6},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     EXPECT_DOUBLE_EQ(WordGapThreshold(c.Gaps, c.LetterHeight), c.Threshold);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MonospacedPitch, FoundOnlyWhereTheLettersStandInEvenCells) {
+  struct Case {
+    const char* Name;
+    std::vector<double> Middles;
+    double Pitch;
+  };
+  const Case cases[] = {
+      {"the documented example", {5, 15, 25, 35, 55, 65}, 10},
+      // 9 pt at 150 dpi: cells of 11.25 pixels placed to the pixel.
+      {"small type placed to the pixel", {5, 16, 28, 39, 50, 61, 73, 95, 106}, 11},
+      // Capitals of a proportional face: I and M beside A and O.
+      {"proportional capitals", {6, 17, 24, 31, 45, 58, 67, 77, 84}, 0},
+      {"too few letters to tell", {5, 15, 25, 35, 45}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_DOUBLE_EQ(MonospacedPitch(c.Middles), c.Pitch);
   }
 }
 

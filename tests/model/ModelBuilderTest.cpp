@@ -34,8 +34,8 @@ TEST(ModelBuilderTest, SameFaceSameBytesOnAnyThreadCount) {
   EXPECT_EQ(bytes, SerializeModel(AssembleModel(EmptyModel(6), {Draw(Font, 3)}).Model));
   const LetterModel model = ParseModel(bytes, "built");
   EXPECT_EQ(model.Faces, std::vector<std::string>{"Liberation Sans"});
-  // Drawn as they are, bolder and thinner.
-  EXPECT_GT(one.TrainingCount, 2u * 26u * static_cast<unsigned>(ModelTrainingRequests(SmallFamily()).size() / 3 / 26));
+  // Every class drawn at every context as it is, bolder and thinner.
+  EXPECT_GT(one.TrainingCount, 2u * ClassCount * static_cast<unsigned>(ModelTrainingContexts(SmallFamily()).size() / 3));
 }
 
 TEST(ModelBuilderTest, AFaceAddedLaterGivesTheSameFileAsAFirstBuildWithIt) {
@@ -56,7 +56,7 @@ TEST(ModelBuilderTest, AFaceAddedLaterGivesTheSameFileAsAFirstBuildWithIt) {
 
 TEST(ModelBuilderTest, TrainingTakesFourPhasesThreeWeightsAndNoHeldOutSize) {
   int bolder = 0, thinner = 0;
-  for (const RenderRequest& request : ModelTrainingRequests(SmallFamily())) {
+  for (const RenderRequest& request : ModelTrainingContexts(SmallFamily())) {
     EXPECT_NE(request.PixelsPerEm, 36);
     EXPECT_EQ(request.PhaseX8, request.PhaseY8);
     EXPECT_EQ(request.PhaseX8 % 2, 0);

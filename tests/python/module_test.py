@@ -52,7 +52,7 @@ def outcome(source, templates):
         result = zerdali.read(source, templates=templates, reading="exact")
     except zerdali.ReadError as error:
         return "error", str(error)
-    return "read", dataclasses.replace(result, file=None)
+    return "read", dataclasses.replace(result, file=None, path=None)
 
 
 class AgainstTheReader(unittest.TestCase):
@@ -197,10 +197,10 @@ class ReaderOptionsAndFormats(unittest.TestCase):
                 self.assertEqual(same_as_reader(result, wanted), [])
                 # The refined reading with the installed model is the default.
                 self.assertEqual(zerdali.read(path, templates=self.templates), result)
-        # Digits and lower-case letters are ~ unless rejects are turned off.
+        # Digits, punctuation and lower-case letters read as printed.
         mixed = os.path.join(SOURCE, "tests", "data", "refined", "rejects", "not-only-capitals.bmp")
         refused = zerdali.read(mixed, templates=self.templates, model=model)
-        self.assertIn("~", refused.text)
+        self.assertEqual(refused.text, "No 2024-117 READS\nHello WORLD 42 ok")
         self.assertTrue(all(letter.confidence == 0 for letter in refused.letters if letter.char == "~"))
         every = zerdali.read(mixed, templates=self.templates, model=model, reject=False)
         self.assertNotIn("~", every.text)
@@ -223,7 +223,10 @@ class ReaderOptionsAndFormats(unittest.TestCase):
                 data = f.read()
             self.check_against_reader(path, [], {}, {"path": path, "bytes": data})
         # Pages count from 1 as the reader names them: two.tif[2] is page=2.
-        self.assertEqual(zerdali.read(tiff, templates=self.templates, page=2).file, tiff + "[2]")
+        second = zerdali.read(tiff, templates=self.templates, page=2)
+        self.assertEqual((second.file, second.path, second.page, second.pages), (tiff + "[2]", tiff, 2, 2))
+        first = zerdali.read(word, templates=self.templates)
+        self.assertEqual((first.file, first.path, first.page, first.pages), (word, word, 1, 1))
         for page in (0, 3):
             with self.subTest(page=page), self.assertRaises(IndexError):
                 zerdali.read(tiff, templates=self.templates, page=page)
@@ -333,6 +336,29 @@ class Threads(unittest.TestCase):
             thread.join()
         for which in (0, 1):
             self.assertEqual(together[which], [alone[which]] * 3)
+
+
+class AnotherPython(unittest.TestCase):
+    def test_a_python_the_module_is_not_built_for_is_told_which_it_is(self):
+        # The package as another Python finds it: its Python files, but no
+        # extension that Python can load, and a note naming another version.
+        with tempfile.TemporaryDirectory() as scratch:
+            package = os.path.join(scratch, "zerdali")
+            os.mkdir(package)
+            built = os.path.dirname(zerdali.__file__)
+            for name in os.listdir(built):
+                if name.endswith(".py") and name != "_where.py":
+                    shutil.copy(os.path.join(built, name), package)
+            with open(os.path.join(built, "_where.py")) as f:
+                where = f.read()
+            with open(os.path.join(package, "_where.py"), "w") as f:
+                f.write(where.replace('PYTHON_VERSION = "%d.%d"' % sys.version_info[:2], 'PYTHON_VERSION = "3.1"'))
+            done = subprocess.run([sys.executable, "-c", "import zerdali"], capture_output=True, text=True,
+                                  env=dict(os.environ, PYTHONPATH=scratch))
+        self.assertNotEqual(done.returncode, 0)
+        last = done.stderr.strip().splitlines()[-1]
+        self.assertTrue(last.startswith("ImportError: zerdali is built for Python 3.1 ("), last)
+        self.assertIn("not this Python %d.%d (%s)" % (sys.version_info[:2] + (sys.executable,)), last)
 
 
 if __name__ == "__main__":

@@ -65,10 +65,10 @@ TEST(ConfidenceFromDistance, HundredAtZeroHalfAtTheScaleNothingForNonsense) {
 }
 
 TEST(AnnotationFileName, BaseNameWithoutExtensionAndStdinByName) {
-  EXPECT_EQ(AnnotationFileName("out", "samples/word.bmp"), "out/word.annotated.bmp");
-  EXPECT_EQ(AnnotationFileName("out/", "a.b.bmp"), "out/a.b.annotated.bmp");
-  EXPECT_EQ(AnnotationFileName("out", "/abs/noext"), "out/noext.annotated.bmp");
-  EXPECT_EQ(AnnotationFileName("out", "-"), "out/stdin.annotated.bmp");
+  EXPECT_EQ(AnnotationFileName("out", "samples/word.bmp"), "out/word.annotated.png");
+  EXPECT_EQ(AnnotationFileName("out/", "a.b.bmp"), "out/a.b.annotated.png");
+  EXPECT_EQ(AnnotationFileName("out", "/abs/noext"), "out/noext.annotated.png");
+  EXPECT_EQ(AnnotationFileName("out", "-"), "out/stdin.annotated.png");
 }
 
 TEST(JsonText, StringsAreUtf8AndFloatsAlwaysReadAsFloats) {
@@ -85,7 +85,7 @@ TEST(JsonText, StringsAreUtf8AndFloatsAlwaysReadAsFloats) {
 TEST(PageFiles, NamedAfterTheFileAndClashesFound) {
   EXPECT_EQ(PageFileName("out", "scans/p1.bmp", ".hocr"), "out/p1.hocr");
   EXPECT_EQ(PageFileName("out", "-", ".txt"), "out/stdin.txt");
-  EXPECT_EQ(PageFileName("out", "scans/multi.tif[12]", ".annotated.bmp"), "out/multi-12.annotated.bmp");
+  EXPECT_EQ(PageFileName("out", "scans/multi.tif[12]", ".annotated.png"), "out/multi-12.annotated.png");
   EXPECT_EQ(PageFileName("out", "odd[x].bmp", ".txt"), "out/odd[x].txt");
   EXPECT_EQ(EarlierSameName({"a/p.bmp", "b/p.bmp", "q.bmp", "a/p.bmp", "p.BMP", "-", "-", "stdin.bmp"}),
             (std::vector<long>{-1, 0, -1, -1, 0, -1, -1, 5}));  // p.BMP: also p.hocr

@@ -1,6 +1,10 @@
 // zerdali-read end to end, run as a separate program: the sample pages give
 // their reviewed text, a failed file is reported and the next one read, and
-// the exit status says what happened.
+// the exit status says what happened. What every reading shares (files,
+// options, errors, workers) is run in both: the exact reading, whose text
+// is the window's (samples/NAME.txt), and the default one, whose text is
+// the page's own (samples/NAME.source.txt) with the empty line that ends a
+// page.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -65,6 +69,7 @@ class Reader : public ::testing::Test {
     std::string input = "/dev/null";
     std::string output{};   // empty: a scratch file, read back as Outcome::out
     std::string wrapper{};  // a command the program runs under (setpriv ...)
+    std::string reading{};  // --reading; empty: the fixture's reading_
   };
 
   Outcome Run(const Launch& launch, const std::vector<std::string>& args) const {
@@ -73,7 +78,7 @@ class Reader : public ::testing::Test {
     command += launch.templatesVariable.empty() ? "env -u ZERDALI_TEMPLATES "
                                                 : "env ZERDALI_TEMPLATES=" + Quoted(launch.templatesVariable) + " ";
     command += launch.wrapper + (launch.wrapper.empty() ? "" : " ") + Quoted(launch.program);
-    command += " --reading=exact";  // these tests check the window's read, no longer the default
+    command += " --reading=" + (launch.reading.empty() ? reading_ : launch.reading);
     for (const std::string& arg : args) command += " " + Quoted(arg);
     const fs::path out = scratch_ / "stdout", err = scratch_ / "stderr";
     fs::remove(out);
@@ -83,29 +88,46 @@ class Reader : public ::testing::Test {
     return Outcome{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(out), Slurp(err)};
   }
 
+  // What the reading in use prints for sample NAME (a path without its extension).
+  std::string Text(const std::string& sample) const {
+    return reading_ == "exact" ? Slurp(sample + ".txt") : Slurp(sample + ".source.txt") + "\n";
+  }
+
   fs::path scratch_;
+  std::string reading_ = "exact";
 };
 
+// The readings the shared behaviour is checked in.
+const char* const Readings[] = {"exact", "refined"};
+
 TEST_F(Reader, SamplePagesGiveTheirReviewedText) {
-  for (const char* sample : {"word", "paragraph", "full-page"}) {
-    SCOPED_TRACE(sample);
-    const std::string page = Source + "/samples/" + sample;
-    const Outcome run = Read({"--templates", Templates, page + ".bmp"});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, Slurp(page + ".txt"));
+  for (const char* reading : Readings) {
+    SCOPED_TRACE(reading);
+    reading_ = reading;
+    for (const char* sample : {"word", "paragraph", "full-page"}) {
+      SCOPED_TRACE(sample);
+      const std::string page = Source + "/samples/" + sample;
+      const Outcome run = Read({"--templates", Templates, page + ".bmp"});
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out, Text(page));
+    }
   }
 }
 
 TEST_F(Reader, FailedFileIsReportedAndTheNextOneRead) {
-  const std::string tooWide = (scratch_ / "too-wide.bmp").string();
-  WriteBmp24(tooWide, 10001, 1, std::vector<std::uint32_t>(10001, 0x00FFFFFFu));
-  const Outcome run = Read({"--templates", Templates, "no-such-page.bmp", tooWide, Source + "/samples/word.bmp"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "no-such-page.bmp: Cannot open file no-such-page.bmp: No such file or directory\n" + tooWide +
-                         ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000; --fit scales pages of up to 64 "
-                             "million pixels down to 2000 x 2000\n");
-  EXPECT_EQ(run.out, Slurp(Source + "/samples/word.txt"));
+  for (const char* reading : Readings) {
+    SCOPED_TRACE(reading);
+    reading_ = reading;
+    const std::string tooWide = (scratch_ / "too-wide.bmp").string();
+    WriteBmp24(tooWide, 10001, 1, std::vector<std::uint32_t>(10001, 0x00FFFFFFu));
+    const Outcome run = Read({"--templates", Templates, "no-such-page.bmp", tooWide, Source + "/samples/word.bmp"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "no-such-page.bmp: Cannot open file no-such-page.bmp: No such file or directory\n" + tooWide +
+                           ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000, and too narrow for --fit: "
+                               "scaled down it would be less than a pixel across\n");
+    EXPECT_EQ(run.out, Text(Source + "/samples/word"));
+  }
 }
 
 TEST_F(Reader, TemplatesThatDoNotLoadEndTheRun) {
@@ -166,44 +188,52 @@ TEST_F(Reader, BadUsageExitsWithTwoAndSaysWhy) {
 
 // Values after "=" or in the next word, options before or after the files.
 TEST_F(Reader, OptionsTakeTheirValueEitherWay) {
-  const std::string word = Source + "/samples/word.bmp";
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--templates=" + Templates, "--jobs=2", word, word},
-           {word, "--templates", Templates, word, "-j2"},
-           {"-j", "2", word, "--templates", Templates, "--", word}}) {
-    SCOPED_TRACE(args.front());
-    const Outcome run = Read(args);
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, Slurp(Source + "/samples/word.txt") + Slurp(Source + "/samples/word.txt"));
+  for (const char* reading : Readings) {
+    SCOPED_TRACE(reading);
+    reading_ = reading;
+    const std::string word = Source + "/samples/word.bmp";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--templates=" + Templates, "--jobs=2", word, word},
+             {word, "--templates", Templates, word, "-j2"},
+             {"-j", "2", word, "--templates", Templates, "--", word}}) {
+      SCOPED_TRACE(args.front());
+      const Outcome run = Read(args);
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out, Text(Source + "/samples/word") + Text(Source + "/samples/word"));
+    }
   }
 }
 
 // The list's names come after the command line's, in the list's order, by
 // line or by NUL; a name that fails is reported like any FILE.
 TEST_F(Reader, FilesFromAListOrStandardInput) {
-  const std::string samples = Source + "/samples/";
-  const std::string expected = Slurp(samples + "word.txt") + Slurp(samples + "paragraph.txt") + Slurp(samples + "word.txt");
-  const fs::path lines = scratch_ / "lines.txt";
-  std::ofstream(lines) << samples << "paragraph.bmp\n\nno such.bmp\n" << samples << "word.bmp";
-  const Outcome byLine = Read({"--templates", Templates, "--files-from", lines.string(), samples + "word.bmp"});
-  EXPECT_EQ(byLine.status, 1);
-  EXPECT_EQ(byLine.err, "no such.bmp: Cannot open file no such.bmp: No such file or directory\n");
-  EXPECT_EQ(byLine.out, expected);
+  for (const char* reading : Readings) {
+    SCOPED_TRACE(reading);
+    reading_ = reading;
+    const std::string samples = Source + "/samples/";
+    const std::string expected = Text(samples + "word") + Text(samples + "paragraph") + Text(samples + "word");
+    const fs::path lines = scratch_ / "lines.txt";
+    std::ofstream(lines) << samples << "paragraph.bmp\n\nno such.bmp\n" << samples << "word.bmp";
+    const Outcome byLine = Read({"--templates", Templates, "--files-from", lines.string(), samples + "word.bmp"});
+    EXPECT_EQ(byLine.status, 1);
+    EXPECT_EQ(byLine.err, "no such.bmp: Cannot open file no such.bmp: No such file or directory\n");
+    EXPECT_EQ(byLine.out, expected);
 
-  const fs::path nul = scratch_ / "nul.txt";
-  std::ofstream(nul, std::ios::binary) << samples << "paragraph.bmp" << '\0' << samples << "word.bmp" << '\0';
-  Launch fromStdin;
-  fromStdin.input = nul.string();
-  const Outcome byNul = Run(fromStdin, {"--templates", Templates, "-0", "--files-from=-", samples + "word.bmp"});
-  EXPECT_EQ(byNul.status, 0);
-  EXPECT_EQ(byNul.err, "");
-  EXPECT_EQ(byNul.out, expected);
+    const fs::path nul = scratch_ / "nul.txt";
+    std::ofstream(nul, std::ios::binary) << samples << "paragraph.bmp" << '\0' << samples << "word.bmp" << '\0';
+    Launch fromStdin;
+    fromStdin.input = nul.string();
+    const Outcome byNul = Run(fromStdin, {"--templates", Templates, "-0", "--files-from=-", samples + "word.bmp"});
+    EXPECT_EQ(byNul.status, 0);
+    EXPECT_EQ(byNul.err, "");
+    EXPECT_EQ(byNul.out, expected);
 
-  const Outcome missing = Read({"--templates", Templates, "--files-from", (scratch_ / "none").string()});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "zerdali-read: cannot open file list " + (scratch_ / "none").string() +
-                             ": No such file or directory\n");
+    const Outcome missing = Read({"--templates", Templates, "--files-from", (scratch_ / "none").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "zerdali-read: cannot open file list " + (scratch_ / "none").string() +
+                               ": No such file or directory\n");
+  }
 }
 
 // Each rule of the look-up order once, each run set up so that the rule
@@ -244,7 +274,7 @@ TEST_F(Reader, TemplatesComeFromTheFirstRuleThatApplies) {
     const Outcome run = Run(c.launch, args);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "zerdali-read: Templates now: " + c.expectedFolder + "\n");
-    EXPECT_EQ(run.out, Slurp(Source + "/samples/word.txt"));
+    EXPECT_EQ(run.out, Text(Source + "/samples/word"));
   }
   // The variable is taken even when it names a folder without templates.
   const Outcome wrongVariable = Run({Templates, empty.string()}, {page});
@@ -266,7 +296,7 @@ TEST_F(Reader, BuildTreeReaderNeedsNoOptions) {
   const Outcome exact = Run({empty.string(), ""}, {page});
   EXPECT_EQ(exact.status, 0);
   EXPECT_EQ(exact.err, "");
-  EXPECT_EQ(exact.out, Slurp(Source + "/samples/paragraph.txt"));
+  EXPECT_EQ(exact.out, Text(Source + "/samples/paragraph"));
 
   const Outcome refined = Run({empty.string(), ""}, {"--reading", "refined", "--verbose", page});
   const Outcome told = Run({empty.string(), ""}, {"--reading", "refined", "--templates", Templates, "--model", model, page});
@@ -279,51 +309,59 @@ TEST_F(Reader, BuildTreeReaderNeedsNoOptions) {
 }
 
 TEST_F(Reader, DashReadsStandardInput) {
-  Launch fromStdin;
-  fromStdin.input = Source + "/samples/word.bmp";
-  const Outcome run = Run(fromStdin, {"--templates", Templates, "-", Source + "/samples/paragraph.bmp"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out, Slurp(Source + "/samples/word.txt") + Slurp(Source + "/samples/paragraph.txt"));
+  for (const char* reading : Readings) {
+    SCOPED_TRACE(reading);
+    reading_ = reading;
+    Launch fromStdin;
+    fromStdin.input = Source + "/samples/word.bmp";
+    const Outcome run = Run(fromStdin, {"--templates", Templates, "-", Source + "/samples/paragraph.bmp"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, Text(Source + "/samples/word") + Text(Source + "/samples/paragraph"));
 
-  Launch notAnImage;
-  notAnImage.input = Source + "/README.md";
-  const Outcome bad = Run(notAnImage, {"--templates", Templates, "--json", "-"});
-  EXPECT_EQ(bad.status, 1);
-  EXPECT_EQ(bad.err, "-: not an image file (text)\n");
-  EXPECT_EQ(bad.out, "{\"file\":\"-\",\"error\":\"not an image file (text)\"}\n");
+    Launch notAnImage;
+    notAnImage.input = Source + "/README.md";
+    const Outcome bad = Run(notAnImage, {"--templates", Templates, "--json", "-"});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.err, "-: not an image file (text)\n");
+    EXPECT_EQ(bad.out, "{\"file\":\"-\",\"error\":\"not an image file (text)\"}\n");
+  }
 }
 
 // Worker processes change nothing a user can see: same bytes on stdout and
 // stderr, same status, for every format, with failures in the middle.
 TEST_F(Reader, WorkerCountDoesNotChangeTheOutput) {
-  const std::string tooWide = (scratch_ / "too-wide.bmp").string();
-  WriteBmp24(tooWide, 10001, 1, std::vector<std::uint32_t>(10001, 0x00FFFFFFu));
-  const std::string samples = Source + "/samples/";
-  const std::vector<std::string> files = {samples + "word.bmp", samples + "paragraph.bmp", "no-such-page.bmp",
-                                          samples + "full-page.bmp", tooWide, samples + "word.bmp"};
-  for (const std::vector<std::string>& format :
-       std::vector<std::vector<std::string>>{{}, {"--json"}, {"--hocr"}}) {
-    SCOPED_TRACE(format.empty() ? "text" : format.front());
-    std::vector<std::string> args = format;
-    args.insert(args.end(), {"--templates", Templates, "-j", "1"});
-    args.insert(args.end(), files.begin(), files.end());
-    const Outcome alone = Read(args);
-    EXPECT_EQ(alone.status, 1);
-    EXPECT_EQ(alone.err, "no-such-page.bmp: Cannot open file no-such-page.bmp: No such file or directory\n" + tooWide +
-                             ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000; --fit scales pages of up to 64 "
-                             "million pixels down to 2000 x 2000\n");
-    if (format.empty()) {
-      EXPECT_EQ(alone.out, Slurp(samples + "word.txt") + Slurp(samples + "paragraph.txt") +
-                               Slurp(samples + "full-page.txt") + Slurp(samples + "word.txt"));
-    }
-    for (const char* jobs : {"2", "7"}) {  // 7: more workers than files
-      SCOPED_TRACE(jobs);
-      args[args.size() - files.size() - 1] = jobs;
-      const Outcome workers = Read(args);
-      EXPECT_EQ(workers.status, alone.status);
-      EXPECT_EQ(workers.err, alone.err);
-      EXPECT_EQ(workers.out, alone.out);
+  for (const char* reading : Readings) {
+    SCOPED_TRACE(reading);
+    reading_ = reading;
+    const std::string tooWide = (scratch_ / "too-wide.bmp").string();
+    WriteBmp24(tooWide, 10001, 1, std::vector<std::uint32_t>(10001, 0x00FFFFFFu));
+    const std::string samples = Source + "/samples/";
+    const std::vector<std::string> files = {samples + "word.bmp", samples + "paragraph.bmp", "no-such-page.bmp",
+                                            samples + "full-page.bmp", tooWide, samples + "word.bmp"};
+    for (const std::vector<std::string>& format :
+         std::vector<std::vector<std::string>>{{}, {"--json"}, {"--hocr"}}) {
+      SCOPED_TRACE(format.empty() ? "text" : format.front());
+      std::vector<std::string> args = format;
+      args.insert(args.end(), {"--templates", Templates, "-j", "1"});
+      args.insert(args.end(), files.begin(), files.end());
+      const Outcome alone = Read(args);
+      EXPECT_EQ(alone.status, 1);
+      EXPECT_EQ(alone.err, "no-such-page.bmp: Cannot open file no-such-page.bmp: No such file or directory\n" + tooWide +
+                               ": page is 10001 x 1 pixels, over the reader's limit of 10000 x 10000, and too narrow for --fit: "
+                               "scaled down it would be less than a pixel across\n");
+      if (format.empty()) {
+        EXPECT_EQ(alone.out, Text(samples + "word") + Text(samples + "paragraph") +
+                                 Text(samples + "full-page") + Text(samples + "word"));
+      }
+      for (const char* jobs : {"2", "7"}) {  // 7: more workers than files
+        SCOPED_TRACE(jobs);
+        args[args.size() - files.size() - 1] = jobs;
+        const Outcome workers = Read(args);
+        EXPECT_EQ(workers.status, alone.status);
+        EXPECT_EQ(workers.err, alone.err);
+        EXPECT_EQ(workers.out, alone.out);
+      }
     }
   }
 }
@@ -347,15 +385,20 @@ TEST_F(Reader, VersionAndBadWorkerCounts) {
 // A picture that cannot be written fails its file, after the file's text;
 // the other files are read and pictured as usual.
 TEST_F(Reader, UnwritablePictureFailsOnlyItsFile) {
-  const fs::path pictures = scratch_ / "pictures";
-  fs::create_directories(pictures / "word.annotated.bmp");  // a folder where the picture should go
-  const Outcome run = Read({"--templates", Templates, "--annotate", pictures.string(), Source + "/samples/word.bmp",
-                            Source + "/samples/paragraph.bmp"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, Source + "/samples/word.bmp: cannot write " + (pictures / "word.annotated.bmp").string() +
-                         ": Is a directory\n");
-  EXPECT_EQ(run.out, Slurp(Source + "/samples/word.txt") + Slurp(Source + "/samples/paragraph.txt"));
-  EXPECT_TRUE(fs::is_regular_file(pictures / "paragraph.annotated.bmp"));
+  for (const char* reading : Readings) {
+    SCOPED_TRACE(reading);
+    reading_ = reading;
+    const fs::path pictures = scratch_ / "pictures";
+    fs::create_directories(pictures / "word.annotated.png");  // a folder where the picture should go
+    fs::remove(pictures / "paragraph.annotated.png");  // written again by this reading
+    const Outcome run = Read({"--templates", Templates, "--annotate", pictures.string(), Source + "/samples/word.bmp",
+                              Source + "/samples/paragraph.bmp"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, Source + "/samples/word.bmp: cannot write " + (pictures / "word.annotated.png").string() +
+                           ": Is a directory\n");
+    EXPECT_EQ(run.out, Text(Source + "/samples/word") + Text(Source + "/samples/paragraph"));
+    EXPECT_TRUE(fs::is_regular_file(pictures / "paragraph.annotated.png"));
+  }
 }
 
 // Inputs a script can pass that are not a readable page, each before a good
@@ -363,7 +406,6 @@ TEST_F(Reader, UnwritablePictureFailsOnlyItsFile) {
 // all), and the good page still read.
 TEST_F(Reader, BadInputsSayWhyAndTheOthersAreStillRead) {
   const std::string word = Source + "/samples/word.bmp";
-  const std::string wordText = Slurp(Source + "/samples/word.txt");
   const std::string empty = (scratch_ / "empty.bmp").string();
   std::ofstream(empty).close();
   const std::string folder = (scratch_ / "folder.bmp").string();
@@ -385,8 +427,6 @@ TEST_F(Reader, BadInputsSayWhyAndTheOthersAreStillRead) {
   }
   const std::string fifo = (scratch_ / "pipe.bmp").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  // A writer that waits for the reader to open the FIFO, as a script's would.
-  ASSERT_EQ(std::system(("cat " + Quoted(word) + " > " + Quoted(fifo) + " &").c_str()), 0);
 
   // Root reads any file whatever its mode: the denial is seen as nobody.
   Launch asNobody;
@@ -398,45 +438,52 @@ TEST_F(Reader, BadInputsSayWhyAndTheOthersAreStillRead) {
   zeroInput.input = "/dev/zero";
   pageInput.input = word;
   fullOutput.output = "/dev/full";
-  struct Case {
-    const char* name;
-    Launch launch;
-    std::vector<std::string> files;
-    int status;
-    std::string err;
-    std::string out;
-  };
-  const std::vector<Case> cases = {
-      {"empty file", {}, {empty, word}, 1, empty + ": empty file\n", wordText},
-      {"empty standard input", emptyInput, {"-", word}, 1, "-: empty file\n", wordText},
-      {"directory", {}, {folder, word}, 1, folder + ": Cannot open file " + folder + ": Is a directory\n", wordText},
-      {"FIFO with a writer", {}, {fifo, word}, 0, "", wordText + wordText},
-      {"permission denied", asNobody, {locked, word}, 1,
-       locked + ": Cannot open file " + locked + ": Permission denied\n", wordText},
-      {"standard input twice, two workers", pageInput, {"-j", "2", "-", "-", word}, 0, "",
-       wordText + wordText + wordText},
-      {"header that lies about the size", {}, {lying, word}, 1, lying + ": Stream read error\n", wordText},
-      {"endless zeros on standard input", zeroInput, {"-", word}, 1, "-: not an image file the reader knows\n",
-       wordText},
-      {"standard output full", fullOutput, {word}, 1,
-       "zerdali-read: cannot write standard output: No space left on device\n", ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (std::string(c.name) == "permission denied" && !canDeny) {
-      std::cout << "permission denied: not checked, running as root without setpriv\n";
-      continue;
+  for (const char* reading : Readings) {
+    SCOPED_TRACE(reading);
+    reading_ = reading;
+    const std::string wordText = Text(Source + "/samples/word");
+    // A writer that waits for the reader to open the FIFO, as a script's would.
+    ASSERT_EQ(std::system(("cat " + Quoted(word) + " > " + Quoted(fifo) + " &").c_str()), 0);
+    struct Case {
+      const char* name;
+      Launch launch;
+      std::vector<std::string> files;
+      int status;
+      std::string err;
+      std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", {}, {empty, word}, 1, empty + ": empty file\n", wordText},
+        {"empty standard input", emptyInput, {"-", word}, 1, "-: empty file\n", wordText},
+        {"directory", {}, {folder, word}, 1, folder + ": Cannot open file " + folder + ": Is a directory\n", wordText},
+        {"FIFO with a writer", {}, {fifo, word}, 0, "", wordText + wordText},
+        {"permission denied", asNobody, {locked, word}, 1,
+         locked + ": Cannot open file " + locked + ": Permission denied\n", wordText},
+        {"standard input twice, two workers", pageInput, {"-j", "2", "-", "-", word}, 0, "",
+         wordText + wordText + wordText},
+        {"header that lies about the size", {}, {lying, word}, 1, lying + ": Stream read error\n", wordText},
+        {"endless zeros on standard input", zeroInput, {"-", word}, 1, "-: not an image file the reader knows\n",
+         wordText},
+        {"standard output full", fullOutput, {word}, 1,
+         "zerdali-read: cannot write standard output: No space left on device\n", ""},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      if (std::string(c.name) == "permission denied" && !canDeny) {
+        std::cout << "permission denied: not checked, running as root without setpriv\n";
+        continue;
+      }
+      std::vector<std::string> args = {"--templates", Templates};
+      args.insert(args.end(), c.files.begin(), c.files.end());
+      const Outcome run = Run(c.launch, args);
+      EXPECT_EQ(run.status, c.status);
+      EXPECT_EQ(run.err, c.err);
+      EXPECT_EQ(run.out, c.out);
     }
-    std::vector<std::string> args = {"--templates", Templates};
-    args.insert(args.end(), c.files.begin(), c.files.end());
-    const Outcome run = Run(c.launch, args);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.err, c.err);
-    EXPECT_EQ(run.out, c.out);
+    // Should the FIFO row not have run, its writer must not wait for ever.
+    const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    if (release >= 0) ::close(release);
   }
-  // Should the FIFO row not have run, its writer must not wait for ever.
-  const int release = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  if (release >= 0) ::close(release);
 }
 
 }  // namespace

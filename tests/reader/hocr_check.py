@@ -16,15 +16,21 @@ INTS, FLOATS, STRING = "ints", "floats", "string"
 # Properties each class may carry: (kind, count or None for "a multiple of
 # the count", range or None).
 ALLOWED = {
-    "ocr_page": {"image": (STRING, 1, None), "bbox": (INTS, 4, None), "ppageno": (INTS, 1, None)},
+    "ocr_page": {"image": (STRING, 1, None), "bbox": (INTS, 4, None), "ppageno": (INTS, 1, None),
+                 "textangle": (FLOATS, 1, (-360, 360))},
+    "ocr_carea": {"bbox": (INTS, 4, None)},
+    "ocr_par": {"bbox": (INTS, 4, None)},
     "ocr_line": {"bbox": (INTS, 4, None), "baseline": (FLOATS, 2, None)},
     "ocrx_word": {"bbox": (INTS, 4, None), "x_wconf": (FLOATS, 1, (0, 100)),
                   "x_bboxes": (INTS, None, None), "x_confs": (FLOATS, None, (0, 100))},
     "ocrx_cinfo": {"x_bboxes": (INTS, 4, None), "x_confs": (FLOATS, 1, (0, 100))},
 }
-REQUIRED = {"ocr_page": {"bbox"}, "ocr_line": {"bbox", "baseline"}, "ocrx_word": {"bbox"},
+REQUIRED = {"ocr_page": {"bbox"}, "ocr_carea": {"bbox"}, "ocr_par": {"bbox"}, "ocr_line": {"bbox", "baseline"}, "ocrx_word": {"bbox"},
             "ocrx_cinfo": {"x_bboxes", "x_confs"}}
-PARENT = {"ocr_line": "ocr_page", "ocrx_word": "ocr_line", "ocrx_cinfo": "ocrx_word"}
+# The classes an element may sit in: a line in its page, or in a paragraph
+# of a block when the read found blocks.
+PARENT = {"ocr_carea": ("ocr_page",), "ocr_par": ("ocr_carea",), "ocr_line": ("ocr_page", "ocr_par"),
+          "ocrx_word": ("ocr_line",), "ocrx_cinfo": ("ocrx_word",)}
 METADATA = ["ocr-system", "ocr-capabilities", "ocr-langs", "ocr-scripts", "ocr-number-of-pages"]
 
 
@@ -129,8 +135,8 @@ def hocr_problems(document):
             problems.append(f"{cls} {ident} box {box} upside down")
         if cls in PARENT:
             parent = ocr_ancestor(element)
-            if parent is None or (parent.get("class") or "") != PARENT[cls]:
-                problems.append(f"{cls} {ident} not inside an {PARENT[cls]}")
+            if parent is None or (parent.get("class") or "") not in PARENT[cls]:
+                problems.append(f"{cls} {ident} not inside an {' or '.join(PARENT[cls])}")
             elif parent in boxes and not inside(box, boxes[parent]):
                 problems.append(f"{cls} {ident} box {box} outside its {PARENT[cls]} {boxes[parent]}")
     if pages == 0:

@@ -141,7 +141,8 @@ def bad_files(reader, templates, samples, scratch):
 
 def grey_and_dark(reader, templates, font, scratch):
     """Anti-aliased grey ink on light grey reads as its twin; the same page
-    light on dark is refused, and read with --invert."""
+    light on dark reads as its twin too, found dark and inverted, with
+    --invert as well; --no-invert refuses it."""
     grey = os.path.join(scratch, "aa.png")
     draw(grey, font, "1100x330", "#303030", "#d8d8d8", at="+30+80")
     twin = os.path.join(scratch, "aa-twin.bmp")
@@ -150,9 +151,10 @@ def grey_and_dark(reader, templates, font, scratch):
     convert(grey, "-negate", dark)
     _, twin_text, _ = run(reader, "--templates", templates, twin)
     status, out, err = run(reader, "--templates", templates, grey, dark)
-    check(out == twin_text, f"anti-aliased: {out!r}, twin {twin_text!r}")
+    check(status == 0 and out == twin_text + twin_text, f"anti-aliased, then dark: {status} {out!r} {err!r}, twin {twin_text!r}")
+    status, out, err = run(reader, "--templates", templates, "--no-invert", dark)
     check(status == 1 and err == dark + ": light ink on a dark page: give --invert to read it\n",
-          f"dark page: {status} {err!r}")
+          f"--no-invert: {status} {err!r}")
     status, out, err = run(reader, "--templates", templates, "--invert", dark)
     check(status == 0 and out == twin_text, f"--invert: {status} {out!r} {err!r}")
     # none reads the grey page as the window would: every non-white pixel ink.

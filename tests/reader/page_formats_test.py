@@ -4,9 +4,10 @@ about the same pages: the hOCR document keeps the format's rules
 (hocr_check), parses as XML (xml.etree) and as HTML (html.parser) alike,
 its pages, lines, baselines, words, letter boxes and confidences match the
 read, on standard output and as one document per page with --output-dir;
-the annotated picture has the page's size, its coloured outlines are just
-outside the boxes, the letters are drawn above them, and nothing else of
-the page changed.
+the annotated picture is a PNG of the page's size, its coloured outlines
+are just outside the boxes, the letters are drawn above or below them and
+on no mark (lines close together included), and nothing else of the page
+changed.
 
 usage: page_formats_test.py ZERDALI_READ TEMPLATE_DIR SAMPLES_DIR
 """
@@ -20,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
+import zlib
 
 from hocr_check import hocr_problems
 from json_output_test import block, write_bmp
@@ -49,6 +51,43 @@ def read_bmp24(path):
         row = data[offset + stored * stride: offset + stored * stride + width * 3]
         rows.append([(row[3 * x + 2], row[3 * x + 1], row[3 * x]) for x in range(width)])
     return width, abs(height), rows
+
+
+def read_png(path):
+    """(width, height, rows of (R, G, B)) of an 8-bit palette or RGB PNG,
+    every chunk's CRC checked and every row filter undone."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    at, chunks = 8, []
+    while at < len(data):
+        length, kind = struct.unpack_from(">I4s", data, at)
+        body = data[at + 8: at + 8 + length]
+        assert zlib.crc32(kind + body) == struct.unpack_from(">I", data, at + 8 + length)[0], (path, kind)
+        chunks.append((kind, body))
+        at += 12 + length
+    assert chunks[0][0] == b"IHDR" and chunks[-1][0] == b"IEND", path
+    width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunks[0][1])
+    assert depth == 8 and colour in (2, 3) and interlace == 0, (path, depth, colour, interlace)
+    palette = [c for kind, c in chunks if kind == b"PLTE"]
+    raw = zlib.decompress(b"".join(c for kind, c in chunks if kind == b"IDAT"))
+    step = 3 if colour == 2 else 1
+    stride = width * step
+    assert len(raw) == height * (stride + 1), path
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1: (y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - step] if i >= step else 0
+            b, c = previous[i], previous[i - step] if i >= step else 0
+            guess = [0, a, b, (a + b) // 2, min((a, b, c), key=lambda p: (abs(a + b - c - p), (a, b, c).index(p)))][kind]
+            line[i] = (line[i] + guess) & 0xFF
+        previous = line
+        if colour == 2:
+            rows.append([tuple(line[3 * x: 3 * x + 3]) for x in range(width)])
+        else:
+            rows.append([tuple(palette[0][3 * i: 3 * i + 3]) for i in line])
+    return width, height, rows
 
 
 def title_properties(title):
@@ -243,8 +282,12 @@ def check_annotation(reader, templates, page, scratch, check):
     status, _, err = run(reader, "--templates", templates, "--annotate", folder, page)
     check(status == 0 and err == "", f"--annotate {status} {err!r}")
     stem = os.path.splitext(os.path.basename(page))[0]
+    picture = os.path.join(folder, stem + ".annotated.png")
+    if shutil.which("file"):
+        kind = subprocess.run(["file", "-b", picture], capture_output=True, text=True).stdout
+        check(kind.startswith(f"PNG image data, {read['width']} x {read['height']}"), f"file says {kind!r}")
     width, height, before = read_bmp24(page)
-    a_width, a_height, after = read_bmp24(os.path.join(folder, stem + ".annotated.bmp"))
+    a_width, a_height, after = read_png(picture)
     check((a_width, a_height) == (read["width"], read["height"]) == (width, height), "picture size = page size")
     if (a_width, a_height) != (width, height):
         return
@@ -255,12 +298,15 @@ def check_annotation(reader, templates, page, scratch, check):
         ring = {(x, y) for x, y in ring if 0 <= x < width and 0 <= y < height}
         colours = {after[y][x] for x, y in ring}
         check(len(colours) == 1 and colours <= BAND_COLOURS, f"outline of {min_x},{min_y}: {colours}")
+        # No letter on any mark: every box's inside is the page's own.
         inside = [(x, y) for x in range(min_x, max_x + 1) for y in range(min_y, max_y + 1)]
         check(all(after[y][x] == before[y][x] for x, y in inside), f"box {min_x},{min_y} changed inside")
-        strip = {(x, y) for x in range(min_x, min(width, min_x + 2 * LARGEST_LETTER))
+        above = {(x, y) for x in range(min_x, min(width, min_x + 2 * LARGEST_LETTER))
                  for y in range(max(0, min_y - 3 - LARGEST_LETTER), min_y - 2)}
-        check(any(after[y][x] in colours for x, y in strip), f"no letter above {min_x},{min_y}")
-        explained |= ring | strip
+        below = {(x, y) for x in range(min_x, min(width, min_x + 2 * LARGEST_LETTER))
+                 for y in range(max_y + 3, min(height, max_y + 3 + LARGEST_LETTER))}
+        check(any(after[y][x] in colours for x, y in above | below), f"no letter by {min_x},{min_y}")
+        explained |= ring | above | below
     changed = {(x, y) for y in range(height) for x in range(width) if after[y][x] != before[y][x]}
     check(changed <= explained, f"{len(changed - explained)} pixels changed away from boxes and letters")
 
@@ -303,9 +349,15 @@ def main():
 
         check_annotation(reader, templates, marks, scratch, check)
         check_annotation(reader, templates, word, scratch, check)
+        # Lines 6 rows apart: the lower line's letters cannot go above it
+        # without covering the line above, so they go below.
+        close = os.path.join(scratch, "close.bmp")
+        write_bmp(close, 120, 100, block(30, 30, 40, 45) | block(50, 30, 60, 45) | block(30, 52, 40, 67) |
+                  block(50, 52, 60, 67))
+        check_annotation(reader, templates, close, scratch, check)
         with open(word, "rb") as page:
             status, _, err = run(reader, "--templates", templates, "--annotate", scratch, "-", stdin=page)
-        check(status == 0 and os.path.exists(os.path.join(scratch, "stdin.annotated.bmp")), "stdin.annotated.bmp")
+        check(status == 0 and os.path.exists(os.path.join(scratch, "stdin.annotated.png")), "stdin.annotated.png")
 
     for failure in failures:
         print("FAIL:", failure)

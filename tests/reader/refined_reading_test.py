@@ -61,27 +61,34 @@ def main():
     exact = run(reader, *common, "--json", "--reading", "exact", paragraph)
     check(exact[0] == 0 and '"reading"' not in exact[1], "the exact JSON names a reading")
 
-    # Digits, a hyphen and lower-case letters among capitals: 2, 4, 7, the
-    # hyphen and e are ~ (o, 0, l and 1 look like O and I by their shape
-    # alone), in the text, JSON and hOCR; --no-reject reads them as letters.
+    # Digits, a hyphen and lower-case letters among capitals: every
+    # character read as printed. With --characters capitals, as before
+    # every character was read: 2, 4, 7, the hyphen and e are ~ (o, 0, l
+    # and 1 look like O and I by their shape alone), in the text, JSON and
+    # hOCR; --no-reject reads them as letters.
     mixed = os.path.join(data, "rejects", "not-only-capitals.bmp")
     status, out, err = run(reader, *common, "--model", model, mixed)
+    check(status == 0 and out == "No 2024-117 READS\nHello WORLD 42 ok\n\n", "every character: %r %r" % (out, err))
+    capitals = ("--characters", "capitals")
+    status, out, err = run(reader, *common, *capitals, "--model", model, mixed)
     words = out.split()
     check(status == 0 and words[0] == "NO" and words[2] == "READS" and words[4] == "WORLD", "capitals among others: %r %r" % (out, err))
     check(len(words[1]) == 8 and words[1][0] + words[1][2:5] + words[1][7] == "~~~~~", "2024-117: %r" % out)
     check(words[3][1] == "~", "the e of Hello is ~: %r" % out)
     check(set(words[5]) == {"~"}, "42 is ~: %r" % out)
-    _, out, _ = run(reader, *common, "--model", model, "--json", mixed)
+    _, out, _ = run(reader, *common, *capitals, "--model", model, "--json", mixed)
     obj = json.loads(out)
     rejected = obj.get("rejected", [])
     letters_read = obj["text"].replace(" ", "").replace("\n", "")
     check(rejected and all(letters_read[i] == "~" for i in rejected)
           and letters_read.count("~") == len(rejected), "JSON rejected lists the ~ letters")
     check(all(obj["letters"][i][1] == 0 for i in rejected), "a rejected mark has confidence 0")
-    _, out, _ = run(reader, *common, "--model", model, "--hocr", mixed)
+    _, out, _ = run(reader, *common, *capitals, "--model", model, "--hocr", mixed)
     check("; x_confs 0.00\">~</span>" in out, "hOCR gives ~ with confidence 0")
-    _, out, _ = run(reader, *common, "--model", model, "--no-reject", mixed)
+    _, out, _ = run(reader, *common, *capitals, "--model", model, "--no-reject", mixed)
     check(out.strip() and "~" not in out and out.split()[0] == "NO", "--no-reject reads every mark as a letter: %r" % out)
+    status, _, err = run(reader, *common, "--characters", "greek", mixed)
+    check(status == 2 and "--characters takes every or capitals, not greek" in err, "an unknown set is refused: %r" % err)
 
     status, out, _ = run(reader, *common, "--json", "--reading=refined", "--model=" + model, paragraph)
     obj = json.loads(out)

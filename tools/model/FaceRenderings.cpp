@@ -4,31 +4,63 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
+#include "layout/LineLevels.h"
 #include "tools/model/StrokeWidth.h"
 #include "tools/templates/GlyphFeatures.h"
 
 namespace {
 
-constexpr std::size_t ChunkSize = 512;
+constexpr std::size_t ChunkSize = 4;
 
 enum class Use : std::uint8_t { Training, HeldOut, Bolder, Thinner };
 
 struct Job {
-  RenderRequest Request;
+  RenderRequest Context;
   Use For;
 };
 
-std::array<LetterSums, LetterCount> NoSums(int side) { return EmptyModel(side).Sums; }
+// One class drawn at a context: its features (line features not yet set)
+// and its rows with the baseline at row 0.
+struct Drawn {
+  MarkFeatures Features;
+  MarkRows Rows;
+};
+
+std::array<LetterSums, ClassCount> NoSums(int side) { return EmptyModel(side).Sums; }
+
+// The levels of a sample line made of the context's drawings; the marks of
+// several pieces are left out, as the page stage sees their pieces.
+LineLevels SampleLineLevels(std::string_view text, const std::vector<std::optional<Drawn>>& drawn) {
+  std::vector<MarkRows> rows;
+  for (const char ch : text) {
+    const int c = ClassOf(ch);
+    if (c < 0 || Characters[static_cast<std::size_t>(c)].Pieces > 1) continue;
+    if (drawn[static_cast<std::size_t>(c)]) rows.push_back(drawn[static_cast<std::size_t>(c)]->Rows);
+  }
+  return EstimateLineLevels(rows);
+}
+
+void SetLine(MarkFeatures& features, const MarkRows& rows, const LineLevels& line, int side) {
+  LineFeatures(rows.Top, rows.Bottom, features.InkWidth, line, features.Values.data() + LineStart(side));
+}
+
+// Which sample line a training drawing is measured against: the two kinds
+// of line alike, spread over classes and sizes.
+std::size_t TrainingLine(const RenderRequest& request) {
+  return static_cast<std::size_t>(request.Letter + request.PixelsPerEm + request.PhaseX8 / 2 +
+                                  static_cast<int>(request.Kind)) % 4;
+}
 
 }  // namespace
 
-std::vector<RenderRequest> ModelTrainingRequests(const FamilyConfig& family) {
+std::vector<RenderRequest> ModelTrainingContexts(const FamilyConfig& family) {
   std::vector<RenderRequest> out;
   for (const RenderRequest& request : TrainingRequests(family)) {
-    if (request.PhaseX8 != request.PhaseY8) continue;
+    if (request.Letter != 0 || request.PhaseX8 != request.PhaseY8) continue;
     for (int strength : {0, StrokeStep64, -StrokeStep64}) {
       RenderRequest varied = request;
       varied.Embolden64 = strength;
@@ -44,7 +76,12 @@ std::vector<RenderRequest> ModelTrainingRequests(const FamilyConfig& family) {
   return out;
 }
 
-MarkPixels MarkOf(const GlyphBitmap& glyph) { return MarkPixels{glyph.Width, glyph.Rows, glyph.Ink}; }
+MarkPixels MarkOf(const PlacedGlyph& placed) {
+  MarkPixels mark{placed.Glyph.Width, placed.Glyph.Rows, placed.Glyph.Ink};
+  mark.Left = placed.Left;
+  mark.Top = -placed.Top;
+  return mark;
+}
 
 FaceDrawings DrawFace(const std::string& path, int index, const FamilyConfig& family, int side, int threads,
                       const std::function<void(std::size_t, std::size_t)>& progress) {
@@ -52,8 +89,9 @@ FaceDrawings DrawFace(const std::string& path, int index, const FamilyConfig& fa
   face.Name = GlyphRenderer(path, index).FaceName();
   face.Training = NoSums(side);
   std::vector<Job> jobs;
-  for (const RenderRequest& request : ModelTrainingRequests(family)) jobs.push_back({request, Use::Training});
+  for (const RenderRequest& context : ModelTrainingContexts(family)) jobs.push_back({context, Use::Training});
   for (const RenderRequest& request : HeldOutRequests(family)) {
+    if (request.Letter != 0) continue;
     jobs.push_back({request, Use::HeldOut});
     if (request.PixelsPerEm < StressFromSize) continue;
     RenderRequest varied = request;
@@ -65,7 +103,7 @@ FaceDrawings DrawFace(const std::string& path, int index, const FamilyConfig& fa
 
   // Held-out results go to their own slots and training drawings into
   // sums of whole numbers, so nothing depends on which thread drew what.
-  std::vector<MarkFeatures> results(jobs.size());
+  std::vector<std::vector<LabelledFeatures>> results(jobs.size());
   std::atomic<std::size_t> nextChunk{0};
   std::atomic<std::size_t> done{0};
   std::atomic<bool> failed{false};
@@ -75,29 +113,58 @@ FaceDrawings DrawFace(const std::string& path, int index, const FamilyConfig& fa
   const auto work = [&]() {
     try {
       GlyphRenderer renderer(path, index);
-      std::array<LetterSums, LetterCount> sums = NoSums(side);
+      std::array<LetterSums, ClassCount> sums = NoSums(side);
       std::uint64_t count = 0;
+      std::vector<std::optional<Drawn>> drawn(ClassCount);
       for (;;) {
         const std::size_t begin = nextChunk.fetch_add(ChunkSize);
         if (begin >= jobs.size() || failed) break;
         const std::size_t end = std::min(begin + ChunkSize, jobs.size());
         for (std::size_t i = begin; i < end; ++i) {
-          const GlyphBitmap glyph = renderer.Render(jobs[i].Request);
-          if (glyph.Ink.empty() || ComponentCount(glyph) != 1) continue;
-          if (jobs[i].Request.Embolden64 < 0 && jobs[i].For == Use::Training && StrokeWidth(glyph) < ThinnestStroke) continue;
-          const MarkFeatures features = ComputeMarkFeatures(MarkOf(glyph), side);
-          if (jobs[i].For == Use::Training) {
-            AddDrawing(sums[static_cast<std::size_t>(jobs[i].Request.Letter)], features);
-            ++count;
-          } else {
-            results[i] = features;
+          const Job& job = jobs[i];
+          for (int c = 0; c < ClassCount; ++c) {
+            RenderRequest request = job.Context;
+            request.Letter = c;
+            request.Code = Characters[static_cast<std::size_t>(c)].Code;
+            const PlacedGlyph placed = renderer.RenderPlaced(request);
+            drawn[static_cast<std::size_t>(c)].reset();
+            const GlyphBitmap& glyph = placed.Glyph;
+            if (glyph.Ink.empty() || ComponentCount(glyph) > Characters[static_cast<std::size_t>(c)].Pieces) continue;
+            if (request.Embolden64 < 0 && job.For == Use::Training && StrokeWidth(glyph) < ThinnestStroke) continue;
+            const MarkPixels mark = MarkOf(placed);
+            const MarkFeatures features = ComputeMarkFeatures(mark, side, LineLevels{});
+            if (features.Count == 0) continue;
+            drawn[static_cast<std::size_t>(c)] = Drawn{features, MarkRows{static_cast<double>(mark.Top),
+                                                                          static_cast<double>(mark.Top + glyph.Rows)}};
+          }
+          const std::array<LineLevels, 4> lines{
+              SampleLineLevels(CapitalLines[0], drawn), SampleLineLevels(CapitalLines[1], drawn),
+              SampleLineLevels(MixedLines[0], drawn), SampleLineLevels(MixedLines[1], drawn)};
+          for (int c = 0; c < ClassCount; ++c) {
+            std::optional<Drawn>& one = drawn[static_cast<std::size_t>(c)];
+            if (!one) continue;
+            RenderRequest request = job.Context;
+            request.Letter = c;
+            request.Code = Characters[static_cast<std::size_t>(c)].Code;
+            if (job.For == Use::Training) {
+              SetLine(one->Features, one->Rows, lines[TrainingLine(request)], side);
+              AddDrawing(sums[static_cast<std::size_t>(c)], one->Features);
+              ++count;
+              continue;
+            }
+            LabelledFeatures labelled{request, one->Features, {}};
+            SetLine(labelled.Features, one->Rows, lines[static_cast<std::size_t>(c % 2)], side);
+            MarkFeatures mixed = one->Features;
+            SetLine(mixed, one->Rows, lines[2 + static_cast<std::size_t>(c % 2)], side);
+            std::copy_n(mixed.Values.begin() + LineStart(side), LineFeatureCount, labelled.MixedLine.begin());
+            results[i].push_back(labelled);
           }
         }
         done += end - begin;
       }
       const std::lock_guard<std::mutex> lock(merging);
-      for (int letter = 0; letter < LetterCount; ++letter) {
-        MergeSums(face.Training[static_cast<std::size_t>(letter)], sums[static_cast<std::size_t>(letter)]);
+      for (int c = 0; c < ClassCount; ++c) {
+        MergeSums(face.Training[static_cast<std::size_t>(c)], sums[static_cast<std::size_t>(c)]);
       }
       trainingCount += count;
     } catch (const std::exception& error) {
@@ -126,11 +193,11 @@ FaceDrawings DrawFace(const std::string& path, int index, const FamilyConfig& fa
 
   face.TrainingCount = trainingCount;
   for (std::size_t i = 0; i < jobs.size(); ++i) {
-    if (jobs[i].For == Use::Training || results[i].Count == 0) continue;
+    if (jobs[i].For == Use::Training) continue;
     std::vector<LabelledFeatures>& into = jobs[i].For == Use::HeldOut  ? face.HeldOut
                                           : jobs[i].For == Use::Bolder ? face.HeldOutBolder
                                                                        : face.HeldOutThinner;
-    into.push_back({jobs[i].Request, results[i]});
+    into.insert(into.end(), results[i].begin(), results[i].end());
   }
   return face;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -54,7 +55,7 @@ std::string MarkdownTables(const NamedFigures& faces) {
   out += "\n";
   ByKind all;
   std::map<int, ByKind> sizes;
-  std::array<ByKind, 26> letters{};
+  std::array<ByKind, ClassCount> letters{};
   for (const auto& [name, figures] : faces) {
     const auto [kind, kindShare] = WorstKind(figures.Overall);
     double sizeShare = 2;
@@ -66,7 +67,7 @@ std::string MarkdownTables(const NamedFigures& faces) {
         worstSize = size;
       }
     }
-    for (std::size_t l = 0; l < 26; ++l) Add(letters[l], figures.ByLetter[l]);
+    for (std::size_t l = 0; l < letters.size(); ++l) Add(letters[l], figures.ByLetter[l]);
     Add(all, figures.Overall);
     out += "| " + name + " | " + Percent(figures.Overall.Balanced()) + " | " +
            (kind >= 0 ? Percent(kindShare) + " " + RendererKindName(static_cast<RendererKind>(kind)) : "") + " | " +
@@ -80,11 +81,68 @@ std::string MarkdownTables(const NamedFigures& faces) {
   }
   out += "\n\n| size | kinds alike |\n| --- | --- |\n";
   for (const auto& [size, tally] : sizes) out += "| " + std::to_string(size) + " px | " + Percent(tally.Balanced()) + " |\n";
-  out += "\n| letter | kinds alike | letter | kinds alike |\n| --- | --- | --- | --- |\n";
-  for (std::size_t l = 0; l < 13; ++l) {
-    out += "| " + std::string(1, static_cast<char>('A' + l)) + " | " + Percent(letters[l].Balanced()) + " | " +
-           std::string(1, static_cast<char>('A' + l + 13)) + " | " + Percent(letters[l + 13].Balanced()) + " |\n";
+  out += "\n| character | kinds alike | character | kinds alike | character | kinds alike |\n| --- | --- | --- | --- | --- | --- |\n";
+  // Classes without drawings (the lower case on lines of capitals) are left out.
+  std::vector<std::size_t> shown;
+  for (std::size_t l = 0; l < letters.size(); ++l) {
+    int total = 0;
+    for (const Count& count : letters[l].Kinds) total += count.Total;
+    if (total > 0) shown.push_back(l);
   }
+  const std::size_t rows = (shown.size() + 2) / 3;
+  for (std::size_t r = 0; r < rows; ++r) {
+    out += "|";
+    for (std::size_t column = 0; column < 3; ++column) {
+      const std::size_t at = r + column * rows;
+      if (at >= shown.size()) {
+        out += " | |";
+        continue;
+      }
+      out += " `" + std::string(Characters[shown[at]].Text) + "` | " + Percent(letters[shown[at]].Balanced()) + " |";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+std::string ConfusionLine(const NamedFigures& faces, std::size_t most) {
+  std::map<std::pair<int, int>, int> all;
+  for (const auto& [name, figures] : faces) {
+    for (const auto& [pair, count] : figures.Confusions) all[pair] += count;
+  }
+  std::vector<std::pair<int, std::pair<int, int>>> sorted;
+  for (const auto& [pair, count] : all) sorted.push_back({-count, pair});
+  std::sort(sorted.begin(), sorted.end());
+  std::string out;
+  for (std::size_t i = 0; i < sorted.size() && i < most; ++i) {
+    const auto [truth, read] = sorted[i].second;
+    out += (i > 0 ? ", `" : "`") + std::string(Characters[static_cast<std::size_t>(truth)].Text) + "` as `" +
+           std::string(Characters[static_cast<std::size_t>(read)].Text) + "` " + std::to_string(-sorted[i].first);
+  }
+  return out.empty() ? "none" : out;
+}
+
+std::string LeftOutTable(const NamedFigures& capitals, const NamedFigures& capitalsLeftOut, const NamedFigures& mixed,
+                         const NamedFigures& mixedLeftOut) {
+  std::string out =
+      "| face | capitals, digits, punctuation | the face left out | mixed-case lines | the face left out |\n"
+      "| --- | --- | --- | --- | --- |\n";
+  for (std::size_t f = 0; f < capitals.size(); ++f) {
+    const NamedFigures* columns[4] = {&capitals, &capitalsLeftOut, &mixed, &mixedLeftOut};
+    out += "| " + capitals[f].first + " |";
+    for (int c = 0; c < 4; ++c) {
+      const bool has = f < columns[c]->size();
+      out += " " + (has ? Percent((*columns[c])[f].second.Overall.Balanced()) : std::string("")) + " |";
+    }
+    out += "\n";
+  }
+  const auto mean = [](const NamedFigures& faces) {
+    double sum = 0;
+    for (const auto& [name, figures] : faces) sum += figures.Overall.Balanced();
+    return faces.empty() ? 0.0 : sum / static_cast<double>(faces.size());
+  };
+  out += "| mean | " + Percent(mean(capitals)) + " | " + Percent(mean(capitalsLeftOut)) + " | " + Percent(mean(mixed)) +
+         " | " + Percent(mean(mixedLeftOut)) + " |\n";
   return out;
 }
 

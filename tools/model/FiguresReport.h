@@ -1,5 +1,5 @@
 // The held-out figures as text: a line per face on the terminal, and the
-// Markdown tables of the accuracy report (per face, kind, size, letter).
+// Markdown tables of the accuracy report (per face, kind, size, class).
 #pragma once
 
 #include <string>
@@ -17,6 +17,16 @@ std::string FaceLine(const std::string& name, const FaceFigures& figures);
 // MarkdownTables(faces): per face (with every kind), then every face
 // together per size and per letter, kinds weighted alike throughout.
 std::string MarkdownTables(const NamedFigures& faces);
+
+// ConfusionLine(faces, most): the most frequent confusions of every face
+// together, "`O` as `0` 157, ...".
+std::string ConfusionLine(const NamedFigures& faces, std::size_t most);
+
+// LeftOutTable(capitals, capitalsLeftOut, mixed, mixedLeftOut): per face,
+// kinds alike, on lines of capitals and on mixed-case lines, each beside
+// the model built without the face (same faces, same order).
+std::string LeftOutTable(const NamedFigures& capitals, const NamedFigures& capitalsLeftOut, const NamedFigures& mixed,
+                         const NamedFigures& mixedLeftOut);
 
 // StrokeTable(drawn, bolder, thinner): per face, kinds alike, as drawn and
 // with strokes 1 px bolder and thinner (same faces, same order).

@@ -1,5 +1,7 @@
 #include "tools/model/HeldOutFigures.h"
 
+#include <algorithm>
+
 #include "recognition/refined/MarkScoring.h"
 
 double ByKind::Balanced() const {
@@ -19,12 +21,19 @@ std::size_t BandOf(double confidence) {
   return band;
 }
 
-FaceFigures MeasureFace(const LetterModel& model, const std::vector<LabelledFeatures>& drawings) {
+FaceFigures MeasureFace(const LetterModel& model, const std::vector<LabelledFeatures>& drawings, LineKind line) {
   FaceFigures figures;
   for (const LabelledFeatures& drawing : drawings) {
-    const LetterReading reading = ReadFeatures(model, drawing.Features);
+    const CharacterKind kindOf = Characters[static_cast<std::size_t>(drawing.Request.Letter)].Kind;
+    if (line == LineKind::Capitals && kindOf == CharacterKind::Lower) continue;
+    MarkFeatures features = drawing.Features;
+    if (line == LineKind::Mixed && features.Count == model.Features()) {
+      std::copy(drawing.MixedLine.begin(), drawing.MixedLine.end(), features.Values.begin() + LineStart(model.GridSide));
+    }
+    const LetterReading reading = ReadFeatures(model, features);
     const MarkScore score = ScoreReading(reading, model.Features());
     const bool right = reading.Letter == drawing.Request.Letter;
+    if (!right) ++figures.Confusions[{drawing.Request.Letter, reading.Letter}];
     const auto kind = static_cast<std::size_t>(drawing.Request.Kind);
     for (ByKind* tally : {&figures.Overall, &figures.BySize[drawing.Request.PixelsPerEm],
                           &figures.ByLetter[static_cast<std::size_t>(drawing.Request.Letter)]}) {

@@ -11,16 +11,20 @@
 
 struct AssembledModel {
   LetterModel Model;
-  NamedFigures Figures;  // per face drawn now
+  NamedFigures Figures;  // per face drawn now, on lines of capitals
+  NamedFigures Mixed;    // the same on mixed-case lines
   NamedFigures Bolder;
   NamedFigures Thinner;
+  NamedFigures LeftOut;       // each face read by the model without it (AssembleModel only)
+  NamedFigures MixedLeftOut;
 };
 
-// AssembleModel(base, faces): base's sums (empty for a new model) plus
-// every face's, factors derived from the total. The sums are whole
+// AssembleModel(base, faces, leaveOut): base's sums (empty for a new model)
+// plus every face's, factors derived from the total. The sums are whole
 // numbers, so a face added later gives the same model as a first build
-// that had it, bit for bit.
-AssembledModel AssembleModel(const LetterModel& base, const std::vector<FaceDrawings>& faces);
+// that had it, bit for bit. With leaveOut, each face is also read by the
+// model of every sum but its own.
+AssembledModel AssembleModel(const LetterModel& base, const std::vector<FaceDrawings>& faces, bool leaveOut = false);
 
 // MeasureFaces(model, faces): the figures of faces read by model, for
 // faces that stay outside it.

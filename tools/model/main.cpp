@@ -28,10 +28,11 @@ const char* const Usage =
     "usage: zerdali-model --font FILE [--font FILE]... [--add MODEL] --out MODEL [OPTION]...\n"
     "       zerdali-model --version | --help\n"
     "\n"
-    "Draws each face's capitals by every renderer kind at every size, as drawn\n"
-    "and 1 px bolder and thinner, adds each letter's drawings to MODEL (or to a\n"
-    "new model) for zerdali-read's refined reading, and prints how well the\n"
-    "result reads each face's held-out drawings and held-out pages.\n"
+    "Draws every character of each face (capitals, lower case, digits,\n"
+    "punctuation) by every renderer kind at every size, as drawn and 1 px\n"
+    "bolder and thinner, adds each character's drawings to MODEL (or to a new\n"
+    "model) for zerdali-read's refined reading, and prints how well the result\n"
+    "reads each face's held-out drawings and held-out pages.\n"
     "\n"
     "  --font FILE        a TrueType or OpenType face to draw; may be repeated\n"
     "  --index N          face N of a collection file (one --font only; default 0)\n"
@@ -45,6 +46,7 @@ const char* const Usage =
     "  --report FILE      the figures as Markdown, between the refined-figures\n"
     "                     marks of FILE when it has them, else added at its end\n"
     "  --pages DIR        keep the held-out pages there as BMP files with their text\n"
+    "  --leave-one-out    also read each face drawn by the model built without it\n"
     "  --cell MILLI       accepted for older scripts; no effect\n"
     "  --neighbours K     accepted for older scripts; no effect\n"
     "  --version          print the version\n"
@@ -67,6 +69,7 @@ struct Options {
   std::string Pages;
   int Threads = 0;
   int Grid = 0;  // 0: the added model's, else DefaultGridSide
+  bool LeaveOneOut = false;
 };
 
 int WholeNumber(const std::string& text, const std::string& option, int low, int high) {
@@ -96,6 +99,10 @@ Options Parse(int argc, char** argv) {
       std::puts("zerdali-model " ZERDALI_VERSION);
       std::exit(0);
     }
+    if (word == "--leave-one-out") {
+      options.LeaveOneOut = true;
+      continue;
+    }
     if (i + 1 >= argc) throw std::invalid_argument(word + " needs a value");
     const std::string value = argv[++i];
     if (word == "--font") options.Fonts.push_back(value);
@@ -112,7 +119,7 @@ Options Parse(int argc, char** argv) {
     }
     else if (word == "--neighbours" || word == "--cell") {
       WholeNumber(value, word, 0, 1000);
-      std::fprintf(stderr, "zerdali-model: %s has no effect on a model of one Gaussian per letter\n", word.c_str());
+      std::fprintf(stderr, "zerdali-model: %s has no effect on a model of one Gaussian per character\n", word.c_str());
     }
     else throw std::invalid_argument("unknown option " + word);
   }
@@ -186,12 +193,15 @@ void WriteReportSection(const std::string& path, const std::string& figures) {
 }
 
 void PrintFigures(const char* what, const AssembledModel& assembled) {
-  std::printf("%s, renderer kinds alike:\n", what);
+  std::printf("%s, lines of capitals, renderer kinds alike:\n", what);
   for (std::size_t f = 0; f < assembled.Figures.size(); ++f) {
-    std::printf("  %s; 1 px bolder %.2f %%, thinner %.2f %%\n",
+    std::printf("  %s; 1 px bolder %.2f %%, thinner %.2f %%; mixed-case lines %.2f %%\n",
                 FaceLine(assembled.Figures[f].first, assembled.Figures[f].second).c_str(),
-                100.0 * assembled.Bolder[f].second.Overall.Balanced(), 100.0 * assembled.Thinner[f].second.Overall.Balanced());
+                100.0 * assembled.Bolder[f].second.Overall.Balanced(), 100.0 * assembled.Thinner[f].second.Overall.Balanced(),
+                100.0 * assembled.Mixed[f].second.Overall.Balanced());
   }
+  std::printf("  confusions: %s\n  on mixed-case lines: %s\n", ConfusionLine(assembled.Figures, 12).c_str(),
+              ConfusionLine(assembled.Mixed, 12).c_str());
 }
 
 using NamedPages = std::vector<std::pair<std::string, std::vector<PageFigure>>>;
@@ -234,7 +244,7 @@ int Run(const Options& options) {
     }
   }
   const std::vector<FaceDrawings> faces = DrawFaces(options.Fonts, "face", options, base.GridSide);
-  const AssembledModel assembled = AssembleModel(base, faces);
+  const AssembledModel assembled = AssembleModel(base, faces, options.LeaveOneOut);
   const LetterModel& model = assembled.Model;
   WriteModelFile(options.Out, model);
   PrintFigures("held-out drawings read", assembled);
@@ -253,12 +263,21 @@ int Run(const Options& options) {
   ReadPages(options.Measure, outsideFaces, options, model, pages);
   if (!options.Report.empty()) {
     std::string report = "Model: " + std::to_string(model.Faces.size()) + " faces, " + std::to_string(model.GridSide) +
-                         " x " + std::to_string(model.GridSide) + " grid, " +
-                         std::to_string(SerializeModel(model).size()) + " bytes.\n\n" + MarkdownTables(assembled.Figures) +
+                         " x " + std::to_string(model.GridSide) + " grid, " + std::to_string(ClassCount) +
+                         " characters, " + std::to_string(SerializeModel(model).size()) + " bytes.\n\n" +
+                         "Every face, kinds alike, on lines of capitals (capitals, digits and punctuation) and on "
+                         "mixed-case lines (every character)" +
+                         (assembled.LeftOut.empty() ? std::string(":\n\n") : ", each beside the model built without it:\n\n") +
+                         LeftOutTable(assembled.Figures, assembled.LeftOut, assembled.Mixed, assembled.MixedLeftOut) +
+                         "\nConfusions on lines of capitals: " + ConfusionLine(assembled.Figures, 16) +
+                         ".\n\nConfusions on mixed-case lines: " + ConfusionLine(assembled.Mixed, 16) +
+                         ".\n\nLines of capitals by face, kind, size and character:\n\n" + MarkdownTables(assembled.Figures) +
+                         "\nMixed-case lines by size and character:\n\n" + MarkdownTables(assembled.Mixed) +
                          "\nStrokes 1 px bolder and thinner (held-out sizes from 36 px), kinds alike:\n\n" +
                          StrokeTable(assembled.Figures, assembled.Bolder, assembled.Thinner);
     if (!outside.Figures.empty()) {
-      report += "\nFaces outside the model:\n\n" + StrokeTable(outside.Figures, outside.Bolder, outside.Thinner);
+      report += "\nFaces outside the model:\n\n" + StrokeTable(outside.Figures, outside.Bolder, outside.Thinner) +
+                "\nThe same on mixed-case lines:\n\n" + LeftOutTable(outside.Mixed, {}, outside.Mixed, {});
     }
     report += "\nConfidence bands, every held-out drawing above:\n\n" + ConfidenceTable(all) + "\n" + PagesTable(pages);
     WriteReportSection(options.Report, report);

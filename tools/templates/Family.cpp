@@ -109,7 +109,8 @@ std::vector<RenderRequest> PoolRequests(const FamilyConfig& config, int letter) 
 }
 
 std::string Describe(const RenderRequest& request) {
-  std::string text(1, static_cast<char>('A' + request.Letter));
+  const char32_t code = request.Code != 0 ? request.Code : static_cast<char32_t>('A' + request.Letter);
+  std::string text = code < 0x80 ? std::string(1, static_cast<char>(code)) : "U+" + std::to_string(code);
   text += std::string(" ") + RendererKindName(request.Kind) + " " + std::to_string(request.PixelsPerEm) + "px";
   if (HasSubPixelPhases(request.Kind)) {
     text += " +" + std::to_string(request.PhaseX8) + "/8,+" + std::to_string(request.PhaseY8) + "/8";

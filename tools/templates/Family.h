@@ -31,7 +31,7 @@ bool HasSubPixelPhases(RendererKind kind);
 // FT_Outline_Embolden's strength in 1/64 px (negative thins); Morph is a
 // 1-pixel dilation (+1) or erosion (-1) of the rendered bitmap.
 struct RenderRequest {
-  int Letter = 0;  // 0 = 'A' .. 25 = 'Z'
+  int Letter = 0;  // 0 = 'A' .. 25 = 'Z'; the model's builder: the class drawn
   RendererKind Kind = RendererKind::AutoNormal;
   int PixelsPerEm = 48;
   int PhaseX8 = 0;
@@ -39,6 +39,7 @@ struct RenderRequest {
   int Embolden64 = 0;
   int Morph = 0;
   int Turn = 0;  // +1 / -1: drawn turned by TurnDegrees either way, turned back as a deskew does
+  char32_t Code = 0;  // the character drawn; 0: 'A' + Letter
 };
 // TurnDegrees: how far a turned drawing is turned before it is turned back.
 inline constexpr int TurnDegrees = 2;

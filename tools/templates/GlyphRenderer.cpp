@@ -104,8 +104,9 @@ GlyphBitmap Padded(const GlyphBitmap& glyph) {
 }
 
 // Each pixel of the padded glyph set from itself and its four neighbours:
-// any of them ink (dilation) or all of them ink (erosion).
-GlyphBitmap PlusFilter(const GlyphBitmap& glyph, bool any) {
+// any of them ink (dilation) or all of them ink (erosion). left and top get
+// where the result's box starts in the glyph's own columns and rows.
+GlyphBitmap PlusFilter(const GlyphBitmap& glyph, bool any, int* left = nullptr, int* top = nullptr) {
   const GlyphBitmap padded = Padded(glyph);
   std::vector<std::uint8_t> ink(padded.Ink.size(), 0);
   const auto at = [&](int x, int y) {
@@ -118,7 +119,11 @@ GlyphBitmap PlusFilter(const GlyphBitmap& glyph, bool any) {
           any ? (c || l || r || u || d) : (c && l && r && u && d);
     }
   }
-  return CropToInk(padded.Width, padded.Rows, ink);
+  int x0 = 0, y0 = 0;
+  GlyphBitmap out = CropToInk(padded.Width, padded.Rows, ink, &x0, &y0);
+  if (left != nullptr) *left = x0 - 1;
+  if (top != nullptr) *top = y0 - 1;
+  return out;
 }
 
 }  // namespace
@@ -149,7 +154,9 @@ GlyphRenderer::~GlyphRenderer() {
   delete handles_;
 }
 
-GlyphBitmap GlyphRenderer::Render(const RenderRequest& request) {
+GlyphBitmap GlyphRenderer::Render(const RenderRequest& request) { return RenderPlaced(request).Glyph; }
+
+PlacedGlyph GlyphRenderer::RenderPlaced(const RenderRequest& request) {
   const std::string what = Describe(request);
   FT_Face face = handles_->face;
   if (handles_->pixelsPerEm != request.PixelsPerEm) {
@@ -158,7 +165,8 @@ GlyphBitmap GlyphRenderer::Render(const RenderRequest& request) {
     }
     handles_->pixelsPerEm = request.PixelsPerEm;
   }
-  const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>('A' + request.Letter));
+  const char32_t code = request.Code != 0 ? request.Code : static_cast<char32_t>('A' + request.Letter);
+  const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
   if (index == 0 || FT_Load_Glyph(face, index, LoadFlags(request.Kind)) != 0 ||
       face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
     throw std::runtime_error("cannot load the outline of " + what);
@@ -179,20 +187,31 @@ GlyphBitmap GlyphRenderer::Render(const RenderRequest& request) {
       IsGrey(request.Kind) || request.Turn != 0 ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO;
   if (FT_Render_Glyph(face->glyph, mode) != 0) throw std::runtime_error("cannot render " + what);
   const FT_Bitmap& bitmap = face->glyph->bitmap;
-  GlyphBitmap glyph;
+  PlacedGlyph placed;
+  int left = 0, top = 0;
   if (request.Turn != 0) {
+    // Turned back about the middle of the turned drawing: the baseline
+    // moves by well under a pixel at the sizes drawn.
     int width = 0, rows = 0;
     const std::vector<std::uint8_t> ink = TurnedBack(bitmap, request.Turn, width, rows);
-    glyph = CropToInk(width, rows, ink);
+    placed.Glyph = CropToInk(width, rows, ink, &left, &top);
+    left -= (width - static_cast<int>(bitmap.width)) / 2;
+    top -= (rows - static_cast<int>(bitmap.rows)) / 2;
   } else {
-    glyph = CropToInk(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), InkOf(bitmap));
+    placed.Glyph = CropToInk(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), InkOf(bitmap), &left, &top);
   }
-  if (request.Morph > 0) glyph = Dilate(glyph);
-  if (request.Morph < 0) glyph = Erode(glyph);
-  return glyph;
+  if (request.Morph != 0) {
+    int x0 = 0, y0 = 0;
+    placed.Glyph = PlusFilter(placed.Glyph, request.Morph > 0, &x0, &y0);
+    left += x0;
+    top += y0;
+  }
+  placed.Left = face->glyph->bitmap_left + left;
+  placed.Top = face->glyph->bitmap_top - top;
+  return placed;
 }
 
-GlyphBitmap CropToInk(int width, int rows, const std::vector<std::uint8_t>& ink) {
+GlyphBitmap CropToInk(int width, int rows, const std::vector<std::uint8_t>& ink, int* leftOut, int* topOut) {
   int left = width, right = -1, top = rows, bottom = -1;
   for (int y = 0; y < rows; ++y) {
     for (int x = 0; x < width; ++x) {
@@ -204,6 +223,8 @@ GlyphBitmap CropToInk(int width, int rows, const std::vector<std::uint8_t>& ink)
     }
   }
   GlyphBitmap out;
+  if (leftOut != nullptr) *leftOut = right < 0 ? 0 : left;
+  if (topOut != nullptr) *topOut = right < 0 ? 0 : top;
   if (right < 0) return out;
   out.Width = right - left + 1;
   out.Rows = bottom - top + 1;

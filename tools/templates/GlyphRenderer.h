@@ -22,6 +22,15 @@ struct GlyphBitmap {
   bool operator==(const GlyphBitmap&) const = default;
 };
 
+// A glyph and where its ink lies against the pen: Top rows above the
+// baseline to the top edge of its first row (negative below), Left columns
+// right of the pen's origin.
+struct PlacedGlyph {
+  GlyphBitmap Glyph;
+  int Top = 0;
+  int Left = 0;
+};
+
 class GlyphRenderer {
  public:
   // GlyphRenderer(fontPath, faceIndex): face faceIndex of the file (a
@@ -41,13 +50,18 @@ class GlyphRenderer {
   // std::runtime_error when FreeType fails.
   GlyphBitmap Render(const RenderRequest& request);
 
+  // RenderPlaced(request): the same, with where it lies against the pen.
+  PlacedGlyph RenderPlaced(const RenderRequest& request);
+
  private:
   struct Handles;
   Handles* handles_;
 };
 
-// CropToInk(width, rows, ink): the ink box of a bitmap, empty when none.
-GlyphBitmap CropToInk(int width, int rows, const std::vector<std::uint8_t>& ink);
+// CropToInk(width, rows, ink, left, top): the ink box of a bitmap, empty
+// when none; left and top, when given, get the box's first column and row.
+GlyphBitmap CropToInk(int width, int rows, const std::vector<std::uint8_t>& ink, int* left = nullptr,
+                      int* top = nullptr);
 
 // Dilate / Erode: one pixel, with the four edge neighbours (a plus sign).
 GlyphBitmap Dilate(const GlyphBitmap& glyph);

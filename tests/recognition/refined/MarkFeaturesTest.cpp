@@ -75,8 +75,8 @@ TEST(InvariantRootsTest, SignedRootsOfEachDegree) {
 TEST(MarkFeaturesTest, BlankAroundTheInkChangesNothing) {
   const MarkPixels tight = Mark({"##.", ".#.", ".##"});
   const MarkPixels framed = Mark({".....", "..##.", "...#.", "...##", "....."});
-  const MarkFeatures a = ComputeMarkFeatures(tight, 6);
-  const MarkFeatures b = ComputeMarkFeatures(framed, 6);
+  const MarkFeatures a = ComputeMarkFeatures(tight, 6, LineLevels{});
+  const MarkFeatures b = ComputeMarkFeatures(framed, 6, LineLevels{});
   ASSERT_EQ(a.Count, FeatureCount(6));
   EXPECT_EQ(a.Values, b.Values);
   // The box is the ink's: 3 x 3 in both, so the proportion is 0.
@@ -84,11 +84,11 @@ TEST(MarkFeaturesTest, BlankAroundTheInkChangesNothing) {
 }
 
 TEST(MarkFeaturesTest, NoInkOrAWrongSizeHasNoFeatures) {
-  EXPECT_EQ(ComputeMarkFeatures(Mark({"...", "..."}), 6).Count, 0);
+  EXPECT_EQ(ComputeMarkFeatures(Mark({"...", "..."}), 6, LineLevels{}).Count, 0);
   MarkPixels short_ = Mark({"##", "##"});
   short_.Ink.pop_back();
-  EXPECT_EQ(ComputeMarkFeatures(short_, 6).Count, 0);
-  EXPECT_EQ(ComputeMarkFeatures(MarkPixels{}, 6).Count, 0);
+  EXPECT_EQ(ComputeMarkFeatures(short_, 6, LineLevels{}).Count, 0);
+  EXPECT_EQ(ComputeMarkFeatures(MarkPixels{}, 6, LineLevels{}).Count, 0);
 }
 
 }  // namespace

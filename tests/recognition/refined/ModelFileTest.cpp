@@ -13,12 +13,12 @@
 
 namespace {
 
-// A model over a 1 x 1 grid (9 features) of a few drawings per letter,
-// each letter's drawings spread around a centre of its own.
+// A model over a 1 x 1 grid (12 features) of a few drawings per class,
+// each class's drawings spread around a centre of its own.
 LetterModel SmallModel() {
   LetterModel model = EmptyModel(1);
   model.Faces = {"Sans"};
-  for (int letter = 0; letter < LetterCount; ++letter) {
+  for (int letter = 0; letter < ClassCount; ++letter) {
     for (int drawing = 0; drawing < 12; ++drawing) {
       MarkFeatures features;
       features.Count = model.Features();
@@ -34,10 +34,11 @@ LetterModel SmallModel() {
 }
 
 // Where the parts of SmallModel's file lie.
-constexpr std::size_t FirstCount = 28 + 2 + 4;                         // after the header and "Sans"
-constexpr std::size_t LetterSumsBytes = 8 * (1 + 9 + TriangleSize(9));
-constexpr std::size_t FirstWeight = FirstCount + LetterCount * LetterSumsBytes;
-constexpr std::size_t FirstFactor = FirstWeight + 9 * 4 + 4 + 9 * 4;   // weights, A's constant and mean
+constexpr std::size_t TableStart = 28 + 2 + 4 + 4;                     // after the header, "Sans" and the table's length
+constexpr std::size_t FirstCount = TableStart + CharacterCount;
+constexpr std::size_t LetterSumsBytes = 8 * (1 + 12 + TriangleSize(12));
+constexpr std::size_t FirstWeight = FirstCount + ClassCount * LetterSumsBytes;
+constexpr std::size_t FirstFactor = FirstWeight + 12 * 4 + 4 + 12 * 4;  // weights, A's constant and mean
 
 // The checksum over everything after it, recomputed: damage that passes it
 // must be caught by the contents checks.
@@ -83,8 +84,12 @@ TEST(ModelFileTest, EachKindOfDamageHasItsMessage) {
   magic[0] = 'X';
   cases.push_back({"magic", magic, "M is not a model file"});
   auto version = good;
-  version[8] = 1;
-  cases.push_back({"the old model of many drawings", version, "M is a model file of version 1; this program reads version 2"});
+  version[8] = 2;
+  cases.push_back({"the older model of capitals", version, "M is a model file of version 2; this program reads version 3"});
+  auto table = good;
+  table[TableStart + 26] = 'A';  // 'a' drawn as something else
+  Reseal(table);
+  cases.push_back({"another character table", table, "M is drawn for other characters than this program reads"});
   for (std::size_t keep : {std::size_t{10}, std::size_t{20}, FirstCount + 3, FirstFactor, good.size() - 1}) {
     auto cut = std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(keep));
     if (keep > 16) Reseal(cut);
@@ -107,7 +112,7 @@ TEST(ModelFileTest, EachKindOfDamageHasItsMessage) {
   auto count = good;
   count[FirstCount] = 1;
   Reseal(count);
-  cases.push_back({"one drawing", count, "M is damaged: a letter's drawing count outside 2..2^24"});
+  cases.push_back({"one drawing", count, "M is damaged: a character's drawing count outside 2..2^24"});
   auto weight = good;
   PutFloat(weight, FirstWeight, -1.0f);
   Reseal(weight);

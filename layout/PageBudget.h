@@ -1,0 +1,74 @@
+// What the page stage may spend on one page: marks scored and seconds. A
+// page of many marks (dense noise, dots, text too small to read) costs time
+// in proportion to what is scored, so the stage counts each score as it
+// goes and stops at the budget; a default no ordinary page meets, and 0 for
+// no bound. The count is the same on every machine; the seconds are a
+// last guard.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "recognition/refined/MarkScore.h"
+
+// An ordinary page scores a few thousand marks; this many takes the scorer
+// about ten seconds on one core.
+inline constexpr std::uint64_t DefaultMostMarks = 2'000'000;
+inline constexpr double DefaultMostSeconds = 20;
+
+// A score's cost grows with its box: one mark, and one more for each
+// PixelsAMark pixels of the box (the features cost about 5 ns a pixel over
+// about 6 us a mark).
+inline constexpr std::int64_t PixelsAMark = 1024;
+
+// Runs of ink the labeling may hold for each mark of the budget: the runs'
+// memory, about 32 bytes each, kept near 2 bytes a pixel of a full page.
+inline constexpr std::uint64_t RunsAMark = 4;
+
+struct PageBudget {
+  std::uint64_t MostMarks = DefaultMostMarks;  // 0: no bound
+  double MostSeconds = DefaultMostSeconds;     // 0: no bound
+};
+
+// What stopped the stage before the page was read whole.
+enum class BudgetLimit { None, Marks, Seconds };
+
+// ScoringCost(width, height): what one score of a box of that size counts,
+// in marks. Example: 1 for a 32 x 31 box, 3 for 64 x 32.
+std::uint64_t ScoringCost(std::int32_t width, std::int32_t height);
+
+// MostRuns(budget): the runs of ink a page may have to be labelled; 0 for
+// no bound.
+std::uint64_t MostRuns(const PageBudget& budget);
+
+// BudgetedScorer(score, budget)
+// Scores through score while the budget lasts. Past it, or once a check of
+// the clock finds the seconds gone, it scores nothing: every answer is
+// rejected and below every real score, so no join or cut is kept.
+// Example: with MostMarks 2, the third score of a 1 x 1 mark is refused.
+class BudgetedScorer {
+ public:
+  BudgetedScorer(const MarkScorer& score, const PageBudget& budget);
+
+  MarkScore operator()(const MarkPixels& pixels);
+
+  // Affords(marks): whether marks more scores of one mark each fit, the
+  // clock checked too; false once anything was refused.
+  bool Affords(std::uint64_t marks);
+
+  BudgetLimit Spent() const noexcept { return spent_; }
+  std::uint64_t MarksScored() const noexcept { return marks_; }
+  const PageBudget& Budget() const noexcept { return budget_; }
+
+  // SpentText(): "the page stage's budget of 2000000 marks scored" (or
+  // "of 20 seconds"), for the note of what was left out.
+  std::string SpentText() const;
+
+ private:
+  const MarkScorer& score_;
+  PageBudget budget_;
+  std::chrono::steady_clock::time_point start_;
+  std::uint64_t marks_ = 0;
+  BudgetLimit spent_ = BudgetLimit::None;
+};

@@ -1,0 +1,99 @@
+#include "layout/WordContext.h"
+
+#include <string_view>
+
+#include "core/Characters.h"
+
+namespace {
+
+enum class Family : std::uint8_t { Bar, Ring, Other };
+
+const int Bar[3] = {ClassOf('1'), ClassOf('I'), ClassOf('l')};   // digit, capital, lower case
+const int Ring[3] = {ClassOf('0'), ClassOf('O'), ClassOf('o')};
+
+Family FamilyOf(int c) {
+  for (int k = 0; k < 3; ++k) {
+    if (c == Bar[k]) return Family::Bar;
+    if (c == Ring[k]) return Family::Ring;
+  }
+  return Family::Other;
+}
+
+// 0 digit, 1 capital, 2 lower case, -1 punctuation.
+int KindIndex(int c) {
+  switch (Characters[static_cast<std::size_t>(c)].Kind) {
+    case CharacterKind::Digit: return 0;
+    case CharacterKind::Capital: return 1;
+    case CharacterKind::Lower: return 2;
+    case CharacterKind::Punctuation: return -1;
+  }
+  return -1;
+}
+
+// Confidence from which a digit's reading (or a letter's) is its own.
+constexpr double SureConfidence = 50;
+
+// The bar that starts a word before this letter: l before a vowel (la, le,
+// ly), I before a consonant (In, It, Is).
+int BarBefore(const Glyph& next) {
+  if (next.Score.Rejected || next.Score.Class >= CharacterCount) return Bar[2];
+  const char c = Characters[next.Score.Class].Text.front();
+  return std::string_view("aeiouy").find(c) != std::string_view::npos ? Bar[2] : Bar[1];
+}
+
+void ReadWord(std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end) {
+  int kinds[3] = {0, 0, 0};
+  int sure = 0, ambiguous = 0;
+  for (std::size_t g = begin; g < end; ++g) {
+    const Glyph& glyph = glyphs[g];
+    if (glyph.Score.Rejected || glyph.Score.Class >= CharacterCount) continue;
+    const int kind = KindIndex(glyph.Score.Class);
+    if (kind < 0) continue;
+    if (FamilyOf(glyph.Score.Class) != Family::Other) {
+      ++ambiguous;
+      continue;
+    }
+    ++kinds[kind];
+    ++sure;
+  }
+  if (sure == 0 || ambiguous == 0) return;
+  int kind = -1;
+  for (int k = 0; k < 3; ++k) {
+    if (kinds[k] == sure) kind = k;
+  }
+  // Capitals and lower case together (a capitalised word) count as lower
+  // case for what follows the first letter.
+  if (kind < 0 && kinds[0] == 0) kind = 2;
+  if (kind < 0) return;
+  for (std::size_t g = begin; g < end; ++g) {
+    Glyph& glyph = glyphs[g];
+    if (glyph.Score.Rejected || glyph.Score.Class >= CharacterCount) continue;
+    const Family family = FamilyOf(glyph.Score.Class);
+    if (family == Family::Other) continue;
+    const int* members = family == Family::Bar ? Bar : Ring;
+    // A digit read with confidence has a shape of its own (the flag of a
+    // 1): only a letter's twin of one shape is told by the word.
+    const bool digitOrNot = (KindIndex(glyph.Score.Class) == 0) != (kind == 0);
+    if (digitOrNot && glyph.Score.Confidence >= SureConfidence) continue;
+    if (kind == 2 && g == begin) {
+      // A bar starting a word of lower case: In, It, Is against la, le, lo.
+      if (family == Family::Bar && g + 1 < end) glyph.Score.Class = static_cast<std::uint8_t>(BarBefore(glyphs[g + 1]));
+      continue;
+    }
+    // A ring's case among letters is its height's, already read.
+    if (family == Family::Ring && kind != 0 && KindIndex(glyph.Score.Class) != 0) continue;
+    glyph.Score.Class = static_cast<std::uint8_t>(members[kind]);
+  }
+}
+
+}  // namespace
+
+void ReadByWord(std::vector<Glyph>& glyphs) {
+  std::size_t begin = 0;
+  for (std::size_t g = 1; g <= glyphs.size(); ++g) {
+    if (g == glyphs.size() || glyphs[g].StartsWord) {
+      if (g - begin >= 2) ReadWord(glyphs, begin, g);
+      begin = g;
+    }
+  }
+}
