@@ -123,6 +123,20 @@ bool IsPureBlackAndWhite(Pix* page) {
   });
 }
 
+namespace {
+
+// Ink over most of the page is the ground: read it the other way round.
+BlackAndWhitePage LightOnDark(Pix* page, const BlackAndWhiteChoice& choice) {
+  if (choice.Invert || choice.RefuseDark) throw Exception(TextLightOnDark);
+  BlackAndWhiteChoice inverted = choice;
+  inverted.Invert = true;
+  BlackAndWhitePage result = MakeBlackAndWhite(page, inverted, true);
+  result.Report.Inverted = true;
+  return result;
+}
+
+}  // namespace
+
 BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice, bool knownImpure) {
   BlackAndWhitePage result;
   if (choice.Mode == BinarizeMode::None) {
@@ -146,9 +160,15 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
       break;
     case BinarizeMode::Auto:
       if (choice.EvenLight) {
+        // Light on dark is told before evening: evening takes a dark page
+        // for its paper, and the ink left out at the border would hide it.
+        const GreyHistogram plain = HistogramOf(grey.get());
+        if (IsDarkPage(Checked(pixThresholdToBinary(grey.get(), OtsuThreshold(plain).Threshold)).get())) {
+          return LightOnDark(page, choice);
+        }
         const bool uneven = MeasureBackgroundSpread(grey.get()) > BackgroundSpreadForAdaptive;
         if (uneven) grey = EvenBackground(grey.get());
-        const GreyHistogram histogram = HistogramOf(grey.get());
+        const GreyHistogram histogram = uneven ? HistogramOf(grey.get()) : plain;
         const OtsuSplit split = OtsuThreshold(histogram);
         if (split.Separation < MinOtsuSeparation && split.Threshold > 0) throw Exception(TextNoClearInk);
         result.Report = {uneven ? "evened-midway" : "ink-midway",
@@ -177,15 +197,7 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
     case BinarizeMode::None: break;
   }
   result.Binary = Rebinarize(grey.get(), result.Report);
-  if (IsDarkPage(result.Binary.get())) {
-    if (choice.Invert || choice.RefuseDark) throw Exception(TextLightOnDark);
-    // Ink over most of the page is the ground: read it the other way round.
-    BlackAndWhiteChoice inverted = choice;
-    inverted.Invert = true;
-    result = MakeBlackAndWhite(page, inverted, true);
-    result.Report.Inverted = true;
-    return result;
-  }
+  if (IsDarkPage(result.Binary.get())) return LightOnDark(page, choice);
   result.Grey = std::move(grey);
   return result;
 }
