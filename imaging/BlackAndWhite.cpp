@@ -172,7 +172,7 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
         const OtsuSplit split = OtsuThreshold(histogram);
         if (split.Separation < MinOtsuSeparation && split.Threshold > 0) throw Exception(TextNoClearInk);
         result.Report = {uneven ? "evened-midway" : "ink-midway",
-                         InkRankMidwayThreshold(histogram, split, uneven ? EvenedInkTenths : ScanInkTenths)};
+                         InkRankMidwayThreshold(histogram, split, uneven ? EvenedInkPercent : ScanInkPercent)};
         break;
       }
       [[fallthrough]];

@@ -42,14 +42,15 @@ struct BlackAndWhitePage {
 // quarter's fall-off gives 40 and more).
 inline constexpr int BackgroundSpreadForAdaptive = 24;
 
-// ScanInkTenths, EvenedInkTenths: the rank of the ink (in tenths, darkest
-// first) the default reading's threshold lies midway to. Measured on
-// generated scans at 150-300 dpi and photos (bench/scans): a third keeps
-// serifs on sharp scans and parts blurred letters at 150 dpi; an evened
-// photo's grain is stronger where its light was dim, and the tenth keeps it
-// out of the ink.
-inline constexpr int ScanInkTenths = 5;
-inline constexpr int EvenedInkTenths = 3;
+// ScanInkPercent, EvenedInkPercent: the rank of the ink (in percent,
+// darkest first) the default reading's threshold lies midway to. Measured
+// on generated scans at 150-300 dpi and photos (bench/scans): the ink's
+// median parts blurred letters at 150 dpi and keeps most serifs (60 keeps
+// hairlines better and joins more small letters); an evened photo's grain
+// is strongest where its light was dim, and a lower rank keeps it out of
+// the ink.
+inline constexpr int ScanInkPercent = 50;
+inline constexpr int EvenedInkPercent = 30;
 
 // MinOtsuSeparation: below it the page's levels do not split into ink and
 // background with confidence, and the page is refused.

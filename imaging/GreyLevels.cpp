@@ -53,13 +53,13 @@ int MidwayThreshold(const GreyHistogram& histogram, const OtsuSplit& split) {
   return (ink + background + 1) / 2;
 }
 
-int InkRankMidwayThreshold(const GreyHistogram& histogram, const OtsuSplit& split, int tenths) {
+int InkRankMidwayThreshold(const GreyHistogram& histogram, const OtsuSplit& split, int percent) {
   if (split.Threshold <= 0 || split.Threshold > 255) return split.Threshold;
   std::uint64_t ink = 0;
   for (int level = 0; level < split.Threshold; ++level) ink += histogram[static_cast<std::size_t>(level)];
   std::uint64_t below = 0;
   int solid = 0;
-  while (solid < split.Threshold - 1 && (below + histogram[static_cast<std::size_t>(solid)]) * 10 < ink * static_cast<std::uint64_t>(std::clamp(tenths, 0, 10))) {
+  while (solid < split.Threshold - 1 && (below + histogram[static_cast<std::size_t>(solid)]) * 100 < ink * static_cast<std::uint64_t>(std::clamp(percent, 0, 100))) {
     below += histogram[static_cast<std::size_t>(solid)];
     ++solid;
   }
