@@ -17,7 +17,7 @@
 #include "core/Workspace.h"
 #include "layout/PageLayout.h"
 #include "imaging/PageLoad.h"
-#include "reader/RefinedScorer.h"
+#include "reading/ReadPage.h"
 #include "recognition/refined/ModelFile.h"
 #include "segmentation/InkRuns.h"
 

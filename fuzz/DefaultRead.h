@@ -19,8 +19,9 @@
 #include "reader/Hocr.h"
 #include "reader/PageReport.h"
 #include "reader/RefinedJson.h"
-#include "reader/RefinedPageRead.h"
-#include "reader/RefinedScorer.h"
+#include "reading/ReadPage.h"
+#include "reading/ReaderMessages.h"
+#include "reading/RefinedPageRead.h"
 #include "recognition/refined/LetterModel.h"
 
 // Pages of a multi-page file read at most; a fuzzed TIFF may claim many.
@@ -95,8 +96,8 @@ inline std::vector<DefaultPageOutcome> ReadBytesTheDefaultWay(const std::uint8_t
                                                               const LetterModel& model) {
   using namespace default_read_rules;
   std::vector<DefaultPageOutcome> outcomes;
-  PageOptions options;
-  options.InkPage = true;  // as the reader reads without --annotate
+  PageRequest request;  // as the reader reads without --annotate
+  request.Model = &model;
   std::vector<std::uint8_t> bytes(data, data + size);
   int pages = 0;
   std::unique_ptr<PageFile> file;
@@ -110,12 +111,11 @@ inline std::vector<DefaultPageOutcome> ReadBytesTheDefaultWay(const std::uint8_t
   for (int page = 0; page < pages && page < MostDefaultFuzzedPages; ++page) {
     DefaultPageOutcome outcome;
     try {
-      PreparedPage prepared = file->Load(page, options);
-      const RefinedPageRead read = ReadLoadedPageRefined(ModelScorer(model), std::move(prepared.Ink));
-      const RefinedPageRead original = InOriginalPixels(read, prepared.Geometry);
-      outcome.Text = LayoutText(read.Layout, false, true);
-      outcome.Json = RefinedResultJson("fuzzed", original, prepared, false);
-      outcome.Hocr = HocrPage("fuzzed", 0, RefinedPageReading(original), 0, PageReportText(prepared));
+      const PageRead read = ReadPage(*file, page, request);
+      const RefinedPageRead& original = read.Layout;
+      outcome.Text = LayoutText(original.Layout, false, true);
+      outcome.Json = RefinedResultJson("fuzzed", original, read.Prepared, false);
+      outcome.Hocr = HocrPage("fuzzed", 0, RefinedPageReading(original), 0, PageReportText(read.Prepared));
       for (const TextLine& line : original.Layout.Lines) {
         for (const Glyph& glyph : line.Glyphs) {
           if (!WithinPage(glyph.Box, original.Width, original.Height)) std::abort();

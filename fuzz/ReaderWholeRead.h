@@ -18,7 +18,7 @@
 #include "core/Workspace.h"
 #include "imaging/EncodedImage.h"
 #include "imaging/ImageFormat.h"
-#include "reader/PageLabelCells.h"
+#include "reading/PageLabelCells.h"
 #include "imaging/PagePreparation.h"
 #include "recognition/Recognition.h"
 #include "segmentation/Segmentation.h"

@@ -18,7 +18,7 @@ SkewFound Deskew(BlackAndWhitePage& page, PageGeometry& geometry) {
   // A sweep over the whole range on the page reduced four times, then a
   // binary search on it reduced twice: as fast as the finder's default
   // search, which stops at 7 degrees.
-  if (pixFindSkewSweepAndSearch(page.Binary.get(), &angle, &confidence, 4, 2, static_cast<float>(MaxSkewDegrees),
+  if (pixFindSkewSweepAndSearch(page.Binary.get(), &angle, &confidence, 4, 2, MaxSkewDegrees + SkewSweepMarginDegrees,
                                 SkewSweepStepDegrees, 0.01f) != 0 ||
       confidence < MinSkewConfidence) {
     return found;

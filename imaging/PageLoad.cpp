@@ -13,7 +13,6 @@
 #include <utility>
 
 #include "core/Limits.h"
-#include "core/UserTexts.h"
 #include "core/Workspace.h"
 #include "platform/Exception.h"
 #include "platform/PlatformMessages.h"
@@ -206,13 +205,4 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
     *Workspace.WorkImage = *sharedBmp_;
   }
   return PrepareBmpPage(options);
-}
-
-std::string ReaderMessage(const std::string& message) {
-  if (message == TextImageTooLarge) {
-    const TBitmap* page = Workspace.WorkImage.get();
-    return page ? PageOverLimitMessage(page->Width(), page->Height(), false) : message;
-  }
-  if (message == TextTooManyMarks) return TooManyMarksMessage;
-  return message;
 }

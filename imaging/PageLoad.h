@@ -20,9 +20,8 @@
 // StdinName: the file name that stands for standard input.
 inline constexpr const char* StdinName = "-";
 
-// The reader's own messages for a page it cannot take.
+// The reader's own message for a file of no byte.
 inline constexpr const char* EmptyFileMessage = "empty file";
-inline constexpr const char* TooManyMarksMessage = "more than 2999 separate marks on the page";
 
 // What one file holds: a BMP page, decoded by the window's decoder as its
 // bytes came, or an encoded image's whole file for the other decoders.
@@ -86,8 +85,3 @@ class PageFile {
   mutable std::shared_ptr<TBitmap> bmp_;         // this file's own page, moved out by Load
   std::shared_ptr<const TBitmap> sharedBmp_;     // standard input's page, copied by every "-"
 };
-
-// ReaderMessage(message)
-// The reader's words for a message of the read stages: the window's
-// Turkish texts become the reader's English ones; others pass unchanged.
-std::string ReaderMessage(const std::string& message);

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/MarkScore.h"
 #include "layout/PageBudget.h"
 #include "layout/Rules.h"
-#include "recognition/refined/MarkScore.h"
 #include "segmentation/InkRuns.h"
 
 // Columns X0 .. X1 of one mark; a whole mark spans its box.

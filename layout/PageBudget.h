@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "recognition/refined/MarkScore.h"
+#include "core/MarkScore.h"
 
 // An ordinary page scores a few thousand marks; this many takes the scorer
 // about ten seconds on one core.

@@ -35,7 +35,11 @@ double WordGapThreshold(std::vector<std::int32_t> gaps, std::int32_t letterHeigh
     if (step < 1 || middle < 0.2 * height || middle > 0.75 * height) continue;
     const double lower = static_cast<double>(i);
     const double upper = static_cast<double>(n - i);
-    const double apart = (total - lowerSum) / upper - lowerSum / lower;
+    const double upperMean = (total - lowerSum) / upper;
+    const double lowerMean = lowerSum / lower;
+    // A word gap is a letter gap and a space: well over the letter gaps.
+    if (upperMean < MinWordGapRatio * lowerMean + 1) continue;
+    const double apart = upperMean - lowerMean;
     const double spread = lower * upper * apart * apart;
     if (step >= 2 && spread > bestSpread) {
       bestSpread = spread;

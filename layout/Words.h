@@ -11,7 +11,8 @@
 // is a word gap, for one line: the sorted gaps split in two where the
 // classes lie furthest apart for their sizes, at the middle of the step
 // there; only steps of at least two columns whose middle lies between a
-// fifth and three quarters of the letter height count. Where no step is
+// fifth and three quarters of the letter height count, and only where the
+// classes' means lie apart by MinWordGapRatio. Where no step is
 // that wide, the best split at a one-column step counts when it explains
 // at least MinTwoGapShare of the gaps' variance and its classes' means lie
 // two columns apart (two sizes of gap in small type). Without either,
@@ -22,6 +23,12 @@ double WordGapThreshold(std::vector<std::int32_t> gaps, std::int32_t letterHeigh
 // MinTwoGapShare: evenly spread gaps explain 0.75 of their variance by any
 // split; a line of letter and word gaps, well over 0.8.
 inline constexpr double MinTwoGapShare = 0.82;
+
+// MinWordGapRatio: a split counts only where the wider gaps' mean is at
+// least this many times the narrower ones' and a column more (a line of
+// letters alone, its gaps spread from 0 to 13 columns with a step of two
+// at 10, splits nowhere).
+inline constexpr double MinWordGapRatio = 1.8;
 
 // MonospacedPitch(centres)
 // The pitch of a monospaced line from its glyphs' middles (left to right):

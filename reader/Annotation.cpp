@@ -9,7 +9,7 @@
 
 #include "core/Colour.h"
 #include "core/Workspace.h"
-#include "reader/Confidence.h"
+#include "reading/Confidence.h"
 #include "reader/OutputFiles.h"
 #include "imaging/PngWriter.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "reader/PageReading.h"
+#include "reading/PageReading.h"
 
 // Outline and letter colours (0x00BBGGRR) by confidence band.
 inline constexpr std::uint32_t SureColour = 0x0000A000u;     // green: confidence >= 50

@@ -1,5 +1,5 @@
-// The read of one file, the same stages as the window's read button, and
-// its output in the three formats.
+// The pages of one file read through the reading room, and each page's
+// output in the three formats (and the picture).
 #include "reader/FileReading.h"
 
 #include <exception>
@@ -9,20 +9,19 @@
 #include <vector>
 
 #include "core/Workspace.h"
+#include "imaging/PageLoad.h"
 #include "reader/Annotation.h"
 #include "reader/Hocr.h"
-#include "reader/LoadedPageRead.h"
+#include "reader/Json.h"
 #include "reader/OutputFiles.h"
-#include "imaging/PageLoad.h"
-#include "reader/PageReading.h"
+#include "reader/PageReport.h"
 #include "reader/ReaderModel.h"
 #include "reader/RefinedJson.h"
-#include "reader/RefinedPageRead.h"
-#include "reader/RefinedScorer.h"
-#include "recognition/refined/RefinedClassifier.h"
-#include "reader/PageReport.h"
-#include "reader/Json.h"
 #include "reader/Tsv.h"
+#include "reading/PageReading.h"
+#include "reading/ReadPage.h"
+#include "reading/ReaderMessages.h"
+#include "reading/RefinedPageRead.h"
 
 #ifndef ZERDALI_VERSION
 #error "ZERDALI_VERSION: the project version"
@@ -63,88 +62,90 @@ void Append(FileOutcome& outcome, const FileOutcome& page) {
   outcome.Failed = outcome.Failed || page.Failed;
 }
 
-// The refined reading: the page stage's lines, words and letters.
-FileOutcome ReadOnePageRefined(const ReaderOptions& options, std::size_t index, const PageFile& pages, int page,
-                               int pageCount, const std::string& name) {
-  FileOutcome outcome;
-  PreparedPage prepared;
-  RefinedPageRead read;
-  // The picture draws WorkImage; without one the page need not be there.
-  PageOptions pageOptions = options.Page;
-  pageOptions.InkPage = options.AnnotateDirectory.empty();
-  pageOptions.BlackAndWhite.EvenLight = true;
-  try {
-    prepared = pages.Load(page, pageOptions);
-    read = ReadLoadedPageRefined(ModelScorer(ReaderModel(), options.Characters), std::move(prepared.Ink),
-                                 options.Characters);
-    read.Layout.SkewDegrees = prepared.Geometry.TurnedDegrees;
-  } catch (const std::exception& error) {
-    return FailedOutcome(options, name, ReaderMessage(error.what()));
+// The reading room's request for what the options ask.
+PageRequest RequestOf(const ReaderOptions& options) {
+  PageRequest request;
+  request.Reading = options.Reading;
+  request.Page = options.Page;
+  if (options.Reading == ReadingKind::Refined) request.Model = &ReaderModel();
+  request.Characters = options.Characters;
+  // The picture draws WorkImage; without one the page need not stay there.
+  request.KeepPage = !options.AnnotateDirectory.empty();
+  return request;
+}
+
+// The default reading's outputs: the page stage's lines, words and letters.
+void WriteDefaultReading(const ReaderOptions& options, std::size_t index, int page, int pageCount,
+                         const std::string& name, const std::string& report, const PageRead& read,
+                         FileOutcome& outcome) {
+  const RefinedPageRead& layout = read.Layout;
+  switch (options.Format) {
+    case OutputFormat::Text:
+      // An empty line ends a page: no text line is empty.
+      outcome.Out = LayoutText(layout.Layout, options.OneLine, options.Rejects) +
+                    (options.OneLine ? "\n" : layout.Layout.Lines.empty() ? "\n" : "\n\n");
+      break;
+    case OutputFormat::Json:
+      outcome.Out = RefinedResultJson(name, layout, read.Prepared, options.OneLine, options.Rejects) + "\n";
+      break;
+    case OutputFormat::Hocr:
+      outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
+                             RefinedPageReading(layout, options.Rejects), pageCount > 1 ? page + 1 : 0, report);
+      break;
+    case OutputFormat::Tsv:
+      outcome.Out = TsvPage(name, static_cast<std::size_t>(page) + 1, RefinedPageReading(layout, options.Rejects));
+      break;
   }
-  std::string report = PageReportText(prepared);
-  if (read.Layout.Orientation != 0) {
-    report += (report.empty() ? "" : "; ") + std::string("read turned ") + std::to_string(read.Layout.Orientation) + " degrees";
+  if (!options.AnnotateDirectory.empty()) {
+    WriteAnnotation(options.AnnotateDirectory, name, RefinedPageReading(read.AsRead, options.Rejects));
   }
-  if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
-  try {
-    const RefinedPageRead original = InOriginalPixels(read, prepared.Geometry);
-    switch (options.Format) {
-      case OutputFormat::Text:
-        // An empty line ends a page: no text line is empty.
-        outcome.Out = LayoutText(read.Layout, options.OneLine, options.Rejects) + (options.OneLine ? "\n" : read.Layout.Lines.empty() ? "\n" : "\n\n");
-        break;
-      case OutputFormat::Json: outcome.Out = RefinedResultJson(name, original, prepared, options.OneLine, options.Rejects) + "\n"; break;
-      case OutputFormat::Hocr:
-        outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
-                               RefinedPageReading(original, options.Rejects), pageCount > 1 ? page + 1 : 0, report);
-        break;
-      case OutputFormat::Tsv:
-        outcome.Out = TsvPage(name, static_cast<std::size_t>(page) + 1, RefinedPageReading(original, options.Rejects));
-        break;
-    }
-    if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, name, RefinedPageReading(read, options.Rejects));
-  } catch (const std::exception& error) {
-    outcome.Err += name + ": " + ReaderMessage(error.what()) + "\n";
-    outcome.Failed = true;
+}
+
+// The exact reading's outputs, from what the read left in the workspace.
+void WriteExactReading(const ReaderOptions& options, std::size_t index, int page, int pageCount,
+                       const std::string& name, const std::string& report, const PageRead& read,
+                       FileOutcome& outcome) {
+  const bool needsPage = options.Format == OutputFormat::Hocr || options.Format == OutputFormat::Tsv ||
+                         !options.AnnotateDirectory.empty();
+  const PageReading letters = needsPage ? CollectPageReading(read.Features) : PageReading{};
+  switch (options.Format) {
+    case OutputFormat::Text: outcome.Out = Workspace.ResultText + "\n"; break;
+    case OutputFormat::Json: outcome.Out = ReadResultJson(name, read.Features, &read.Prepared) + "\n"; break;
+    case OutputFormat::Hocr:
+      // In a file of its own, the file's pages are the document's pages.
+      outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
+                             InOriginalPixels(letters, read.Prepared.Geometry), pageCount > 1 ? page + 1 : 0, report);
+      break;
+    case OutputFormat::Tsv:
+      outcome.Out = TsvPage(name, static_cast<std::size_t>(page) + 1, InOriginalPixels(letters, read.Prepared.Geometry));
+      break;
   }
-  return outcome;
+  // The picture shows the page the read saw, black and white and straight.
+  if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, name, letters);
 }
 
 FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const PageFile& pages, int page,
                         int pageCount, const std::string& file) {
   const std::string name = PageName(file, page, pageCount);
-  if (options.Reading == ReadingKind::Refined) return ReadOnePageRefined(options, index, pages, page, pageCount, name);
-  std::vector<HuFeatures> features;
-  FileOutcome outcome;
-  PreparedPage prepared;
+  PageRead read;
   try {
-    prepared = pages.Load(page, options.Page);
-    features = ReadLoadedPage();
+    read = ReadPage(pages, page, RequestOf(options));
   } catch (const std::exception& error) {
     // Exception carries the program's own message; anything else (out of
     // memory for a huge page, say) is reported the same way.
     return FailedOutcome(options, name, ReaderMessage(error.what()));
   }
-  const std::string report = PageReportText(prepared);
+  FileOutcome outcome;
+  std::string report = PageReportText(read.Prepared);
+  const int turned = read.Layout.Layout.Orientation;
+  if (turned != 0) report += (report.empty() ? "" : "; ") + std::string("read turned ") + std::to_string(turned) + " degrees";
   if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
   try {
-    const bool needsPage = options.Format == OutputFormat::Hocr || options.Format == OutputFormat::Tsv ||
-                           !options.AnnotateDirectory.empty();
-    const PageReading read = needsPage ? CollectPageReading(features) : PageReading{};
-    switch (options.Format) {
-      case OutputFormat::Text: outcome.Out = Workspace.ResultText + "\n"; break;
-      case OutputFormat::Json: outcome.Out = ReadResultJson(name, features, &prepared) + "\n"; break;
-      case OutputFormat::Hocr:
-        // In a file of its own, the file's pages are the document's pages.
-        outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
-                               InOriginalPixels(read, prepared.Geometry), pageCount > 1 ? page + 1 : 0, report);
-        break;
-      case OutputFormat::Tsv:
-        outcome.Out = TsvPage(name, static_cast<std::size_t>(page) + 1, InOriginalPixels(read, prepared.Geometry));
-        break;
+    if (options.Reading == ReadingKind::Refined) {
+      WriteDefaultReading(options, index, page, pageCount, name, report, read, outcome);
+    } else {
+      WriteExactReading(options, index, page, pageCount, name, report, read, outcome);
     }
-    // The picture shows the page the read saw, black and white and straight.
-    if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, name, read);
   } catch (const std::exception& error) {
     outcome.Err += name + ": " + ReaderMessage(error.what()) + "\n";
     outcome.Failed = true;

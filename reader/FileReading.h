@@ -1,4 +1,4 @@
-// One file through the window's read, formatted for the chosen output.
+// One file's pages through the reading room, formatted for the chosen output.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +9,8 @@
 #include "reader/ReaderOptions.h"
 
 // ReadOneFile(options, index, file)
-// Loads file (or standard input for "-"), runs segmentation and
-// classification over the one workspace, and returns what to print: the
+// Opens file (or standard input for "-"), reads each page with the chosen
+// reading (ReadPage), and returns what to print: the
 // text line, the JSON object, or the hOCR page (pageIndex = index); with
 // --output-dir that goes into the file's own file (a whole hOCR document of
 // its pages) and nothing is printed. A page with no mark reads as empty

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "reader/Confidence.h"
+#include "reading/Confidence.h"
 #include "reader/Utf8.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "reader/PageReading.h"
+#include "reading/PageReading.h"
 
 // HocrDocumentStart(version, pageCount) / HocrDocumentEnd()
 // Everything before the first page and after the last: the XML

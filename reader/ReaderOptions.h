@@ -6,12 +6,9 @@
 
 #include "core/Characters.h"
 #include "imaging/PageOptions.h"
+#include "reading/ReadPage.h"
 
 enum class OutputFormat { Text, Json, Hocr, Tsv };
-
-// Exact: the 26 templates, as the window reads. Refined: the model of each
-// letter's upright shape (the default).
-enum class ReadingKind { Exact, Refined };
 
 struct ReaderOptions {
   std::string TemplateDirectory;  // --templates; empty: the look-up order decides

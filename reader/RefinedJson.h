@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "imaging/PagePreparation.h"
-#include "reader/RefinedPageRead.h"
+#include "reading/RefinedPageRead.h"
 
 // RefinedResultJson(file, read, prepared, oneLine, rejects)
 // {"file","width","height","components" (marks found),

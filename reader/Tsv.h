@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "reader/PageReading.h"
+#include "reading/PageReading.h"
 
 // TsvHeader(): the header row, "level\tpage_num\tblock_num\tpar_num\t
 // line_num\tword_num\tleft\ttop\twidth\theight\tconf\ttext\n".

@@ -2,6 +2,11 @@
 
 #include <memory>
 
+#include "core/Workspace.h"
+#include "layout/PageLayout.h"
+#include "platform/Exception.h"
+#include "reading/ReadPage.h"
+#include "reading/ReaderMessages.h"
 #include "recognition/refined/ModelFile.h"
 
 namespace {
@@ -9,6 +14,19 @@ namespace {
 std::unique_ptr<LetterModel> Loaded;
 
 constexpr const char* InstalledModelFromTemplates = "../model/faces.zmodel";
+
+// The loaded page put back in WorkImage when the read is over: the room
+// prepares the page in place, and may let it go for its ink.
+class KeptWorkImage {
+ public:
+  KeptWorkImage() : loaded_(*Workspace.WorkImage) {}
+  ~KeptWorkImage() { Workspace.WorkImage = std::make_unique<TBitmap>(std::move(loaded_)); }
+  KeptWorkImage(const KeptWorkImage&) = delete;
+  KeptWorkImage& operator=(const KeptWorkImage&) = delete;
+
+ private:
+  TBitmap loaded_;
+};
 
 }  // namespace
 
@@ -50,3 +68,15 @@ std::string ChooseReading(int argc, char** argv) {
 }
 
 const LetterModel* RefinedReading() { return Loaded.get(); }
+
+std::string RefinedReadingText(const LetterModel& model) {
+  const KeptWorkImage kept;
+  PageRequest request;
+  request.Model = &model;
+  try {
+    const PageRead read = ReadWorkImage(request);
+    return LayoutText(read.Layout.Layout, true, true);
+  } catch (const std::exception& error) {
+    throw Exception(ReaderMessage(error.what()));
+  }
+}

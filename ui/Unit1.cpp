@@ -12,7 +12,6 @@
 #include "platform/widgets/MessageBoxes.h"
 #include "platform/widgets/Screen.h"
 #include "recognition/Recognition.h"
-#include "recognition/refined/RefinedClassifier.h"
 #include "segmentation/Segmentation.h"
 #include "ui/ReadingChoice.h"
 #include "ui/FormReadProgress.h"
@@ -109,7 +108,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
 }
 
 void TForm1::Button1Click(TObject* Sender) {
-  {
+  // The refined reading labels the page its own way, in the reading room.
+  if (RefinedReading() == nullptr) {
     FormReadProgress progress(*ProgressBar1, *Canvas);
     SegmentWorkImage(progress);
   }  // the last row's bar and counter are on screen from here
@@ -135,13 +135,11 @@ void TForm1::Button2Click(TObject* /*Sender*/) {
 }
 
 void TForm1::Button4Click(TObject* /*Sender*/) {
-  {
+  if (const LetterModel* model = RefinedReading()) {
+    Workspace.ResultText = RefinedReadingText(*model);
+  } else {
     FormReadProgress progress(*ProgressBar1, *Canvas);
-    if (const LetterModel* model = RefinedReading()) {
-      ClassifyComponentsRefined(*model, progress);
-    } else {
-      ClassifyComponents(progress);
-    }
+    ClassifyComponents(progress);
   }  // the full bar is on screen before the memo and the box change anything
   Memo1->Lines->Add(Workspace.ResultText);
   ShowMessage(Workspace.ResultText);

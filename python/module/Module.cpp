@@ -189,37 +189,37 @@ PixelKind KindOf(const py::array& pixels) {
 // A loaded model of the refined reading; read-only once built, so reads
 // share it without copying.
 struct ReadingModel {
-  std::shared_ptr<const LetterModel> Index;
+  std::shared_ptr<const LetterModel> Model;
 };
 
-py::dict ReadPath(const std::string& path, int page, const TemplateSet& templates, const ReadingModel* model,
+py::dict ReadPath(const std::string& path, int page, const TemplateSet* templates, const ReadingModel* model,
                   const py::dict& options, bool rejects) {
   const PageOptions pageOptions = PageOptionsFrom(options);
-  const LetterModel* index = model ? model->Index.get() : nullptr;
-  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates, index, rejects); }));
+  const LetterModel* letters = model ? model->Model.get() : nullptr;
+  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates, letters, rejects); }));
 }
 
-py::dict ReadBytes(const py::bytes& bytes, int page, const TemplateSet& templates, const ReadingModel* model,
+py::dict ReadBytes(const py::bytes& bytes, int page, const TemplateSet* templates, const ReadingModel* model,
                    const py::dict& options, bool rejects) {
-  const LetterModel* index = model ? model->Index.get() : nullptr;
+  const LetterModel* letters = model ? model->Model.get() : nullptr;
   const PageOptions pageOptions = PageOptionsFrom(options);
   const std::string_view data(bytes);  // the bytes object outlives the read
   return ResultDict(WithoutGil([&] {
     const auto* first = reinterpret_cast<const std::uint8_t*>(data.data());
-    return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates, index, rejects);
+    return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates, letters, rejects);
   }));
 }
 
-py::dict ReadPixels(const py::array& pixels, const TemplateSet& templates, const ReadingModel* model,
+py::dict ReadPixels(const py::array& pixels, const TemplateSet* templates, const ReadingModel* model,
                     const py::dict& options, bool rejects) {
-  const LetterModel* index = model ? model->Index.get() : nullptr;
+  const LetterModel* letters = model ? model->Model.get() : nullptr;
   const PageOptions pageOptions = PageOptionsFrom(options);
   const PixelKind kind = KindOf(pixels);
   // A C-ordered copy only when the caller's array is not one already.
   const py::array rows = py::array::ensure(pixels, py::array::c_style);
   const PixelPage page{static_cast<const std::uint8_t*>(rows.data()), static_cast<std::size_t>(rows.shape(0)),
                        static_cast<std::size_t>(rows.shape(1)), kind};
-  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates, index, rejects); }));
+  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates, letters, rejects); }));
 }
 
 }  // namespace
@@ -257,10 +257,10 @@ PYBIND11_MODULE(_zerdali, module) {
            }),
            py::arg("path"));
 
-  module.def("read_path", &ReadPath, py::arg("path"), py::arg("page"), py::arg("templates"), py::arg("model").none(true),
+  module.def("read_path", &ReadPath, py::arg("path"), py::arg("page"), py::arg("templates").none(true), py::arg("model").none(true),
              py::arg("options"), py::arg("rejects") = true);
-  module.def("read_bytes", &ReadBytes, py::arg("data"), py::arg("page"), py::arg("templates"),
+  module.def("read_bytes", &ReadBytes, py::arg("data"), py::arg("page"), py::arg("templates").none(true),
              py::arg("model").none(true), py::arg("options"), py::arg("rejects") = true);
-  module.def("read_pixels", &ReadPixels, py::arg("pixels"), py::arg("templates"), py::arg("model").none(true),
+  module.def("read_pixels", &ReadPixels, py::arg("pixels"), py::arg("templates").none(true), py::arg("model").none(true),
              py::arg("options"), py::arg("rejects") = true);
 }

@@ -1,5 +1,5 @@
-// The three ways into a read differ only in how the page reaches WorkImage;
-// the rest is the reader's library.
+// The three ways into a read differ only in how the page reaches the
+// reading room; the rest is the room's, as for the reader.
 #include "python/module/ModuleRead.h"
 
 #include <mutex>
@@ -8,16 +8,16 @@
 
 #include "platform/Exception.h"
 #include "python/module/WorkspaceLock.h"
-#include "reader/LoadedPageRead.h"
 #include "imaging/PageLoad.h"
-#include "reader/RefinedScorer.h"
+#include "reading/ReadPage.h"
+#include "reading/ReaderMessages.h"
 
 namespace {
 
-// After the read: the workspace's fields, in the file's pixels as the JSON
-// gives them.
-PageResult CollectResult(std::vector<HuFeatures> features, const std::vector<RefinedChoice>* refined,
-                         const PreparedPage& prepared, int pageCount) {
+// The exact reading: the workspace's fields after the read, in the file's
+// pixels as the JSON gives them.
+PageResult ExactResult(PageRead read, int pageCount) {
+  const PreparedPage& prepared = read.Prepared;
   const PageGeometry& geometry = prepared.Geometry;
   const bool mapped = !geometry.Identity();
   PageResult result;
@@ -31,17 +31,16 @@ PageResult CollectResult(std::vector<HuFeatures> features, const std::vector<Ref
     result.Boxes.push_back(mapped ? ToOriginalBox(geometry, box) : box);
   }
   result.Text = Workspace.ResultText;
-  result.Letters = InOriginalPixels(CollectPageReading(features, refined), geometry);
-  result.Refined = refined != nullptr;
-  result.Features = std::move(features);
+  result.Letters = InOriginalPixels(CollectPageReading(read.Features), geometry);
+  result.Features = std::move(read.Features);
   result.Prepared = prepared;
   return result;
 }
 
-// The refined reading: the page stage's letters, in the file's pixels.
-PageResult ReadLoadedRefined(PreparedPage prepared, int pageCount, const LetterModel& model, bool rejects) {
+// The default reading: the page stage's letters, in the file's pixels.
+PageResult DefaultResult(PageRead read, int pageCount, bool rejects) {
   PageResult result;
-  result.Layout = InOriginalPixels(ReadLoadedPageRefined(ModelScorer(model), std::move(prepared.Ink)), prepared.Geometry);
+  result.Layout = std::move(read.Layout);
   result.Rejects = rejects;
   result.PageCount = pageCount;
   result.Width = result.Layout.Width;
@@ -54,15 +53,21 @@ PageResult ReadLoadedRefined(PreparedPage prepared, int pageCount, const LetterM
   }
   result.Text = LayoutText(result.Layout.Layout, false, rejects);
   result.Refined = true;
-  result.Prepared = prepared;
+  result.Prepared = std::move(read.Prepared);
   return result;
 }
 
-// The loaded page read as the reader reads it: exactly, or refined with model.
-PageResult ReadLoaded(PreparedPage prepared, int pageCount, const LetterModel* model, bool rejects) {
-  if (model != nullptr) return ReadLoadedRefined(std::move(prepared), pageCount, *model, rejects);
-  std::vector<HuFeatures> features = ReadLoadedPage();
-  return CollectResult(std::move(features), nullptr, prepared, pageCount);
+// The room's request: exactly, or the default reading with model.
+PageRequest RequestOf(const PageOptions& options, const LetterModel* model) {
+  PageRequest request;
+  request.Reading = model != nullptr ? ReadingKind::Refined : ReadingKind::Exact;
+  request.Page = options;
+  request.Model = model;
+  return request;
+}
+
+PageResult ResultOf(PageRead read, int pageCount, const LetterModel* model, bool rejects) {
+  return model != nullptr ? DefaultResult(std::move(read), pageCount, rejects) : ExactResult(std::move(read), pageCount);
 }
 
 PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options, const LetterModel* model,
@@ -73,20 +78,20 @@ PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options
     throw std::out_of_range("no page " + std::to_string(page + 1) + " in a file of " + std::to_string(count) +
                             (count == 1 ? " page" : " pages"));
   }
-  // The refined reading labels the 1-bit page: no 4-byte copy of it.
-  PageOptions pageOptions = options;
-  pageOptions.InkPage = model != nullptr;
-  pageOptions.BlackAndWhite.EvenLight = model != nullptr;
-  return ReadLoaded(file.Load(page, pageOptions), count, model, rejects);
+  return ResultOf(ReadPage(file, page, RequestOf(options, model)), count, model, rejects);
 }
 
-// Under the lock: install the templates, read, and turn a failure into the
-// reader's words (which may look at the page in the workspace).
+// Under the lock: install the templates the exact reading needs (the
+// default reading needs none), read, and turn a failure into the reader's
+// words (which may look at the page in the workspace).
 template <class Read>
-PageResult Locked(const TemplateSet& templates, Read read) {
+PageResult Locked(const TemplateSet* templates, const LetterModel* model, Read read) {
   const std::lock_guard lock(WorkspaceMutex());
   try {
-    templates.Install();
+    if (model == nullptr) {
+      if (templates == nullptr) throw std::logic_error("the exact reading needs its templates");
+      templates->Install();
+    }
     return read();
   } catch (const std::out_of_range&) {
     throw;
@@ -97,23 +102,22 @@ PageResult Locked(const TemplateSet& templates, Read read) {
 
 }  // namespace
 
-PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates,
+PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet* templates,
                         const LetterModel* model, bool rejects) {
-  return Locked(templates, [&] { return ReadPageOf(PageFile(path, options.Fit), page, options, model, rejects); });
+  return Locked(templates, model,
+                [&] { return ReadPageOf(PageFile(path, options.Fit), page, options, model, rejects); });
 }
 
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, int page, const PageOptions& options,
-                         const TemplateSet& templates, const LetterModel* model, bool rejects) {
-  return Locked(templates, [&] { return ReadPageOf(PageFile(std::move(bytes)), page, options, model, rejects); });
+                         const TemplateSet* templates, const LetterModel* model, bool rejects) {
+  return Locked(templates, model,
+                [&] { return ReadPageOf(PageFile(std::move(bytes)), page, options, model, rejects); });
 }
 
-PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet& templates,
+PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet* templates,
                          const LetterModel* model, bool rejects) {
-  return Locked(templates, [&] {
+  return Locked(templates, model, [&] {
     LoadPixelPage(pixels);
-    PageOptions pageOptions = options;
-    pageOptions.InkPage = model != nullptr;
-    pageOptions.BlackAndWhite.EvenLight = model != nullptr;
-    return ReadLoaded(PrepareBmpPage(pageOptions), 1, model, rejects);
+    return ResultOf(ReadWorkImage(RequestOf(options, model)), 1, model, rejects);
   });
 }

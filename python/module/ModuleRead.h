@@ -1,5 +1,5 @@
 // One page read for the Python module: the workspace lock, the chosen
-// template set, the reader's own page loading, preparation and read, and
+// template set for the exact reading, the reading room's read, and
 // everything the reader's JSON and hOCR show of it, copied out before the
 // lock is let go.
 #pragma once
@@ -13,8 +13,8 @@
 #include "python/module/TemplateSet.h"
 #include "imaging/PageOptions.h"
 #include "imaging/PagePreparation.h"
-#include "reader/PageReading.h"
-#include "reader/RefinedPageRead.h"
+#include "reading/PageReading.h"
+#include "reading/RefinedPageRead.h"
 #include "recognition/refined/LetterModel.h"
 
 struct PageResult {
@@ -36,18 +36,19 @@ struct PageResult {
 // ReadFilePage(path, page, options, templates)
 // ReadBytesPage(bytes, page, options, templates)
 // ReadPixelPage(pixels, options, templates)
-// Each takes the workspace lock, installs templates, loads page `page` (an
-// index from 0; the package counts from 1) of an image file, of an image file's bytes, or the pixels, prepares it
-// as the reader does with options, and runs the window's read (or, with a
-// model, the refined reading with it, as --reading refined: its own
-// labeling and page stage, so Boxes are the letters', Features is empty,
-// LabelCount and AverageWidth 0, and Layout holds the page stage's read;
-// rejects false as --no-reject). Errors are
+// Each takes the workspace lock and reads page `page` (an index from 0;
+// the package counts from 1) of an image file, of an image file's bytes,
+// or the pixels through the reading room, prepared as the reader prepares
+// it with options: with a model the default reading (as zerdali-read: its
+// own labeling and page stage, so Boxes are the letters', Features is
+// empty, LabelCount and AverageWidth 0, and Layout holds the page stage's
+// read; rejects false as --no-reject; templates unused and may be null),
+// without one the window's read with templates installed. Errors are
 // the program's exceptions with zerdali-read's messages; a page index
 // outside the file is std::out_of_range. The caller must not hold the GIL.
-PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet& templates,
+PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet* templates,
                         const LetterModel* model, bool rejects = true);
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, int page, const PageOptions& options,
-                         const TemplateSet& templates, const LetterModel* model, bool rejects = true);
-PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet& templates,
+                         const TemplateSet* templates, const LetterModel* model, bool rejects = true);
+PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet* templates,
                          const LetterModel* model, bool rejects = true);

@@ -189,8 +189,8 @@ def read(source, templates=None, page=1, reading="refined", model=None, reject=T
     source: a path (str or os.PathLike; "-" is standard input), an image
     file's bytes, or a numpy array of pixels (H x W x 3 uint8 RGB, H x W
     uint8 grey, H x W bool with True black).
-    templates: a Templates, or None for the default set (loaded on first
-    use).
+    templates: for the exact reading, a Templates, or None for the default
+    set (loaded on first use); the refined reading reads without them.
     page: which page of a multi-page file, counted from 1 as zerdali-read
     names them (FILE[1], FILE[2], ...); Result.pages says how many. A page
     the file does not have raises IndexError.
@@ -213,18 +213,20 @@ def read(source, templates=None, page=1, reading="refined", model=None, reject=T
     if page < 1:
         raise IndexError("zerdali.read: pages count from 1, not %d" % page)
     refined = _model(model)._model if reading == "refined" else None
-    if templates is None:
-        templates = _default()
-    elif not isinstance(templates, Templates):
+    if templates is not None and not isinstance(templates, Templates):
         raise TypeError("zerdali.read: templates is a zerdali.Templates, not %s" % type(templates).__name__)
+    # Only the exact reading reads with templates; the refined one needs none.
+    chosen = None
+    if refined is None:
+        chosen = (templates if templates is not None else _default())._set
     if isinstance(source, (str, os.PathLike)):
         name = os.fsdecode(os.fspath(source))
-        return _result(name, page, _read_path(name, page - 1, templates._set, refined, options, bool(reject)))
+        return _result(name, page, _read_path(name, page - 1, chosen, refined, options, bool(reject)))
     if isinstance(source, (bytes, bytearray, memoryview)):
-        return _result(None, page, _read_bytes(bytes(source), page - 1, templates._set, refined, options, bool(reject)))
+        return _result(None, page, _read_bytes(bytes(source), page - 1, chosen, refined, options, bool(reject)))
     if page != 1:
         raise IndexError("zerdali.read: a pixel array has one page, not page %d" % page)
-    return _result(None, page, _read_pixels(source, templates._set, refined, options, bool(reject)))
+    return _result(None, page, _read_pixels(source, chosen, refined, options, bool(reject)))
 
 
 def page_name(path, page, pages):

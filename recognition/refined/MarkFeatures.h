@@ -12,7 +12,7 @@
 #include "core/LineLevels.h"
 #include "core/Workspace.h"
 #include "recognition/refined/InkGrid.h"
-#include "recognition/refined/MarkScore.h"
+#include "core/MarkScore.h"
 
 inline constexpr int RootCount = 7;
 inline constexpr int ProportionIndex = RootCount;        // the one proportion value

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "recognition/refined/LetterModel.h"
-#include "recognition/refined/MarkScore.h"
+#include "core/MarkScore.h"
 
 // Classes whose Gaussians are scored: with five, a per cent sign falls out
 // of the shortlist of held-out drawings in 3 % of cases; eight hold the

@@ -9,7 +9,7 @@
 #include "core/ReadProgress.h"
 #include "recognition/Recognition.h"
 #include "recognition/refined/LetterModel.h"
-#include "recognition/refined/MarkScore.h"
+#include "core/MarkScore.h"
 
 // What the text holds for a mark that is no capital letter.
 inline constexpr char RejectCharacter = '~';

@@ -32,6 +32,10 @@ TEST(WordGapThreshold, SplitsEachLineByItsOwnGaps) {
       {"two sizes of gap one column apart",
        {1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 5, 5, 5, 6, 6, 6, 6, 7}, 14, 3.5},
       {"one word in small type", {1, 1, 2, 2, 2, 3, 3, 1, 2, 3, 2}, 14, 5.6},
+      // Liberation Sans 72 px, the alphabet run on without a space: a step
+      // of two at 10, but the wider gaps are no letter gap and a space.
+      {"letters alone, gaps spread wide",
+       {11, 13, 8, 11, 8, 8, 12, 8, 9, 7, 9, 7, 6, 8, 6, 0, 2, 4, 3, 3, 7, 8, 9, 8, 9, 7, 11, 13, 8, 12, 8, 7, 12}, 50, 20.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -10,11 +10,11 @@
 
 #include "core/ExtendedMath.h"
 #include "reader/Annotation.h"
-#include "reader/Confidence.h"
+#include "reading/Confidence.h"
 #include "reader/Hocr.h"
 #include "reader/Json.h"
 #include "reader/OutputFiles.h"
-#include "reader/PageReading.h"
+#include "reading/PageReading.h"
 
 namespace {
 

@@ -3,6 +3,9 @@
 unevenly lit and large pages, each against its pure black-and-white twin.
 The pages are drawn here with ImageMagick (text in Liberation Sans); a twin
 is the same drawing cut at half grey, so both hold the same letter shapes.
+Each page is drawn once and read both ways: the exact reading against its
+twin, the default one (--one-line: a page's text on one line) against its
+twin and against the text drawn.
 
 usage: input_formats_test.py ZERDALI_READ TEMPLATE_DIR SAMPLES_DIR FONT
 """
@@ -19,6 +22,9 @@ import zlib
 from hocr_check import hocr_problems
 
 TEXT = "THE QUICK BROWN FOX JUMPS\\nOVER THE LAZY DOG PACK MY\\nBOX WITH FIVE DOZEN LIQUOR"
+# The drawn text as the default reading gives a page on one line.
+DRAWN = " ".join(TEXT.replace("\\n", " ").split())
+READINGS = ("exact", "refined")
 # Turning a page resamples its letters: a letter near the classifier's
 # confused pairs (O/G, Q/D) can tip over. This many in a hundred may differ
 # from the twin's; the note to each run gives the count.
@@ -33,10 +39,10 @@ def letters_differing(text, twin):
     return sum(1 for a, b in zip(text, twin) if a != b)
 
 
-def check_letters(what, text, twin):
+def check_letters(what, text, twin, of="the twin's"):
     differing = letters_differing(text, twin)
     letters = len(twin.replace(" ", ""))
-    print(f"{what}: {differing} of {letters} letters differ from the twin's")
+    print(f"{what}: {differing} of {letters} letters differ from {of}")
     check(differing is not None and differing * 100 <= MOST_LETTERS_DIFFERING * letters,
           f"{what}: {text!r}, twin {twin!r}")
 
@@ -47,8 +53,9 @@ def check(condition, message):
         print("FAIL:", message)
 
 
-def run(reader, *args):
-    done = subprocess.run([reader, "--reading=exact", *args], capture_output=True)
+def run(reader, *args, reading="exact"):
+    one_line = ["--one-line"] if reading != "exact" else []
+    done = subprocess.run([reader, "--reading=" + reading, *one_line, *args], capture_output=True)
     return done.returncode, done.stdout.decode(), done.stderr.decode("utf-8", "replace")
 
 
@@ -69,7 +76,6 @@ def twin_of(grey, path):
 def formats(reader, templates, samples, scratch):
     """The same page in every format and depth: the same text as the BMP."""
     page = os.path.join(samples, "paragraph.bmp")
-    _, expected, _ = run(reader, "--templates", templates, page)
     variants = {
         "1bit.png": ["-type", "bilevel"], "grey.png": ["-type", "grayscale"],
         "rgb.png": ["-type", "truecolor", "PNG24:"], "rgba.png": ["-type", "truecoloralpha", "PNG32:"],
@@ -90,17 +96,23 @@ def formats(reader, templates, samples, scratch):
     # background: laid on white, not read as black everywhere.
     clear = os.path.join(scratch, "clear.png")
     convert(page, "-transparent", "white", "PNG32:" + clear)
-    status, out, err = run(reader, "--templates", templates, *files, multi, clear)
-    check(status == 0 and err == "", f"formats: status {status}, {err!r}")
-    lines = out.splitlines(keepends=True)
-    names = list(variants) + ["three.tif[1]", "three.tif[2]", "three.tif[3]", "clear.png"]
-    check(len(lines) == len(names), f"formats: {len(lines)} lines for {len(names)} pages")
-    for name, line in zip(names, lines):
-        check(line == expected, f"format {name}: {line!r}, BMP reads {expected!r}")
-    # In hOCR each page of the file is a page of the document, numbered in turn.
-    status, out, err = run(reader, "--templates", templates, "--hocr", page, multi)
-    problems = hocr_problems(out.encode())
-    check(status == 0 and problems == [] and out.count('class="ocr_page"') == 4, f"hOCR of three.tif: {problems}")
+    source = " ".join(open(os.path.join(samples, "paragraph.source.txt")).read().split()) + "\n"
+    for reading in READINGS:
+        _, expected, _ = run(reader, "--templates", templates, page, reading=reading)
+        if reading != "exact":
+            check(expected == source, f"default: the BMP reads {expected!r}, not its own text")
+        status, out, err = run(reader, "--templates", templates, *files, multi, clear, reading=reading)
+        check(status == 0 and err == "", f"formats, {reading}: status {status}, {err!r}")
+        lines = out.splitlines(keepends=True)
+        names = list(variants) + ["three.tif[1]", "three.tif[2]", "three.tif[3]", "clear.png"]
+        check(len(lines) == len(names), f"formats, {reading}: {len(lines)} lines for {len(names)} pages")
+        for name, line in zip(names, lines):
+            check(line == expected, f"format {name}, {reading}: {line!r}, BMP reads {expected!r}")
+        # In hOCR each page of the file is a page of the document, numbered in turn.
+        status, out, err = run(reader, "--templates", templates, "--hocr", page, multi, reading=reading)
+        problems = hocr_problems(out.encode())
+        check(status == 0 and problems == [] and out.count('class="ocr_page"') == 4,
+              f"hOCR of three.tif, {reading}: {problems}")
 
 
 def bad_files(reader, templates, samples, scratch):
@@ -125,18 +137,19 @@ def bad_files(reader, templates, samples, scratch):
         path = os.path.join(scratch, name)
         open(path, "wb").write(data)
         files.append(path)
-    status, out, err = run(reader, "--templates", templates, *files, page)
-    _, expected, _ = run(reader, "--templates", templates, page)
-    check(status == 1, f"bad files: status {status}")
-    check(out == expected, f"bad files: the good page after them reads {out!r}")
-    errors = err.splitlines()
-    check(len(errors) == len(files), f"bad files: {len(errors)} lines for {len(files)} files: {err!r}")
-    for path, line in zip(files, errors):
-        check(line.startswith(path + ": "), f"bad file line {line!r}")
-    for line in errors:
-        if "huge" in line:
-            check("over the reader's limit of 10000 x 10000" in line or "not a readable" in line,
-                  f"huge page: {line!r}")
+    for reading in READINGS:
+        status, out, err = run(reader, "--templates", templates, *files, page, reading=reading)
+        _, expected, _ = run(reader, "--templates", templates, page, reading=reading)
+        check(status == 1, f"bad files, {reading}: status {status}")
+        check(out == expected, f"bad files, {reading}: the good page after them reads {out!r}")
+        errors = err.splitlines()
+        check(len(errors) == len(files), f"bad files, {reading}: {len(errors)} lines for {len(files)} files: {err!r}")
+        for path, line in zip(files, errors):
+            check(line.startswith(path + ": "), f"bad file line {line!r}")
+        for line in errors:
+            if "huge" in line:
+                check("over the reader's limit of 10000 x 10000" in line or "not a readable" in line,
+                      f"huge page: {line!r}")
 
 
 def grey_and_dark(reader, templates, font, scratch):
@@ -149,17 +162,21 @@ def grey_and_dark(reader, templates, font, scratch):
     twin_of(grey, twin)
     dark = os.path.join(scratch, "dark.png")
     convert(grey, "-negate", dark)
-    _, twin_text, _ = run(reader, "--templates", templates, twin)
-    status, out, err = run(reader, "--templates", templates, grey, dark)
-    check(status == 0 and out == twin_text + twin_text, f"anti-aliased, then dark: {status} {out!r} {err!r}, twin {twin_text!r}")
-    status, out, err = run(reader, "--templates", templates, "--no-invert", dark)
-    check(status == 1 and err == dark + ": light ink on a dark page: give --invert to read it\n",
-          f"--no-invert: {status} {err!r}")
-    status, out, err = run(reader, "--templates", templates, "--invert", dark)
-    check(status == 0 and out == twin_text, f"--invert: {status} {out!r} {err!r}")
-    # none reads the grey page as the window would: every non-white pixel ink.
-    status, out, err = run(reader, "--templates", templates, "--binarize", "none", "--json", grey)
-    check(status == 1 or json.loads(out)["text"] != twin_text.strip(), "none reads grey as ink")
+    for reading in READINGS:
+        _, twin_text, _ = run(reader, "--templates", templates, twin, reading=reading)
+        if reading != "exact":
+            check(twin_text == DRAWN + "\n", f"default: the anti-aliased twin reads {twin_text!r}")
+        status, out, err = run(reader, "--templates", templates, grey, dark, reading=reading)
+        check(status == 0 and out == twin_text + twin_text,
+              f"anti-aliased, then dark, {reading}: {status} {out!r} {err!r}, twin {twin_text!r}")
+        status, out, err = run(reader, "--templates", templates, "--no-invert", dark, reading=reading)
+        check(status == 1 and err == dark + ": light ink on a dark page: give --invert to read it\n",
+              f"--no-invert, {reading}: {status} {err!r}")
+        status, out, err = run(reader, "--templates", templates, "--invert", dark, reading=reading)
+        check(status == 0 and out == twin_text, f"--invert, {reading}: {status} {out!r} {err!r}")
+        # none reads the grey page as the window would: every non-white pixel ink.
+        status, out, err = run(reader, "--templates", templates, "--binarize", "none", "--json", grey, reading=reading)
+        check(status == 1 or json.loads(out)["text"] != twin_text.strip(), f"none reads grey as ink, {reading}")
 
 
 def rotate(x, y, cx, cy, degrees):
@@ -183,24 +200,27 @@ def scans(reader, templates, font, scratch):
                 "(", "-size", "500x1300", "gradient:white-#bfbfbf", "-rotate", "90", ")",
                 "-compose", "multiply", "-composite", "-blur", "0x0.8", "-seed", "16", "-attenuate", "0.5", "+noise", "Gaussian",
                 "-colorspace", "gray", "-quality", "80", scan)
-        _, twin_out, _ = run(reader, "--templates", templates, "--json", twin)
-        status, out, err = run(reader, "--templates", templates, "--json", scan)
-        check(status == 0, f"scan {angle}: {status} {err!r}")
-        if status != 0:
-            continue
-        twin_read, read = json.loads(twin_out), json.loads(out)
-        check_letters(f"scan {angle}", read["text"], twin_read["text"])
-        # The finder reports the turn that straightens the page.
-        check(abs(read["skew_degrees"] + angle) <= 0.2, f"scan {angle}: angle {read['skew_degrees']}")
-        check(read["turned"] is True and (read["width"], read["height"]) == (1300, 500), f"scan {angle}: geometry")
-        if len(read["boxes"]) != len(twin_read["boxes"]):
-            check(False, f"scan {angle}: {len(read['boxes'])} boxes, twin {len(twin_read['boxes'])}")
-            continue
-        worst = 0.0
-        for box, twin_box in zip(read["boxes"], twin_read["boxes"]):
-            tx, ty = rotate((twin_box[0] + twin_box[2] + 1) / 2, (twin_box[1] + twin_box[3] + 1) / 2, 650, 250, angle)
-            worst = max(worst, math.hypot((box[0] + box[2] + 1) / 2 - tx, (box[1] + box[3] + 1) / 2 - ty))
-        check(worst <= 4.0, f"scan {angle}: a box's centre {worst:.1f} px from where the twin's letter went")
+        for reading in READINGS:
+            _, twin_out, _ = run(reader, "--templates", templates, "--json", twin, reading=reading)
+            status, out, err = run(reader, "--templates", templates, "--json", scan, reading=reading)
+            check(status == 0, f"scan {angle}, {reading}: {status} {err!r}")
+            if status != 0:
+                continue
+            twin_read, read = json.loads(twin_out), json.loads(out)
+            check_letters(f"scan {angle}, {reading}", read["text"], twin_read["text"])
+            if reading != "exact":
+                check_letters(f"scan {angle}, refined", read["text"], DRAWN, of="the text drawn")
+            # The finder reports the turn that straightens the page.
+            check(abs(read["skew_degrees"] + angle) <= 0.2, f"scan {angle}, {reading}: angle {read['skew_degrees']}")
+            check(read["turned"] is True and (read["width"], read["height"]) == (1300, 500), f"scan {angle}, {reading}: geometry")
+            if len(read["boxes"]) != len(twin_read["boxes"]):
+                check(False, f"scan {angle}, {reading}: {len(read['boxes'])} boxes, twin {len(twin_read['boxes'])}")
+                continue
+            worst = 0.0
+            for box, twin_box in zip(read["boxes"], twin_read["boxes"]):
+                tx, ty = rotate((twin_box[0] + twin_box[2] + 1) / 2, (twin_box[1] + twin_box[3] + 1) / 2, 650, 250, angle)
+                worst = max(worst, math.hypot((box[0] + box[2] + 1) / 2 - tx, (box[1] + box[3] + 1) / 2 - ty))
+            check(worst <= 4.0, f"scan {angle}, {reading}: a box's centre {worst:.1f} px from where the twin's letter went")
 
 
 def large(reader, templates, font, scratch):
@@ -213,39 +233,46 @@ def large(reader, templates, font, scratch):
     draw(clean, font, "2480x3508", "black", "white", point=140, at="+150+600")
     own_twin = os.path.join(scratch, "a4-own-twin.bmp")
     twin_of(clean, own_twin)
-    _, own_twin_out, _ = run(reader, "--templates", templates, "--json", own_twin)
-    status, out, err = run(reader, "--templates", templates, "--json", page)
-    check(status == 0, f"A4: {status} {err!r}")
-    if status == 0:
-        read, twin_read = json.loads(out), json.loads(own_twin_out)
-        check((read["width"], read["height"]) == (2480, 3508), "A4: its own size")
-        check_letters("A4", read["text"], twin_read["text"])
-        check(len(read["boxes"]) == len(twin_read["boxes"]) and
-              all(max(abs(a - b) for a, b in zip(box[:4], twin_box[:4])) <= 1
-                  for box, twin_box in zip(read["boxes"], twin_read["boxes"])), "A4: the twin's boxes, to a pixel")
+    for reading in READINGS:
+        _, own_twin_out, _ = run(reader, "--templates", templates, "--json", own_twin, reading=reading)
+        status, out, err = run(reader, "--templates", templates, "--json", page, reading=reading)
+        check(status == 0, f"A4, {reading}: {status} {err!r}")
+        if status == 0:
+            read, twin_read = json.loads(out), json.loads(own_twin_out)
+            check((read["width"], read["height"]) == (2480, 3508), f"A4, {reading}: its own size")
+            check_letters(f"A4, {reading}", read["text"], twin_read["text"])
+            if reading != "exact":
+                check_letters("A4, refined", read["text"], DRAWN, of="the text drawn")
+            check(len(read["boxes"]) == len(twin_read["boxes"]) and
+                  all(max(abs(a - b) for a, b in zip(box[:4], twin_box[:4])) <= 1
+                      for box, twin_box in zip(read["boxes"], twin_read["boxes"])), f"A4, {reading}: the twin's boxes, to a pixel")
 
     fitted = os.path.join(scratch, "a4-fitted.png")
     convert(page, "-filter", "box", "-resize", "1414x2000!", fitted)
     twin = os.path.join(scratch, "a4-twin.bmp")
     twin_of(fitted, twin)
-    _, twin_out, _ = run(reader, "--templates", templates, "--json", twin)
-    status, out, err = run(reader, "--templates", templates, "--json", "--fit", page)
-    check(status == 0, f"A4 --fit: {status} {err!r}")
-    if status == 0:
-        twin_read, read = json.loads(twin_out), json.loads(out)
-        check_letters("A4 --fit", read["text"], twin_read["text"])
-        check((read["width"], read["height"]) == (2480, 3508), "A4 --fit: the page's own size")
-        scale = 2480 / 1414
-        for box, twin_box in zip(read["boxes"], twin_read["boxes"]):
-            expected = [twin_box[0] * scale, twin_box[1] * scale, (twin_box[2] + 1) * scale, (twin_box[3] + 1) * scale]
-            got = [box[0], box[1], box[2] + 1, box[3] + 1]
-            check(max(abs(a - b) for a, b in zip(got, expected)) <= 6, f"A4 --fit: box {box}, twin's scaled {expected}")
+    for reading in READINGS:
+        _, twin_out, _ = run(reader, "--templates", templates, "--json", twin, reading=reading)
+        status, out, err = run(reader, "--templates", templates, "--json", "--fit", page, reading=reading)
+        check(status == 0, f"A4 --fit, {reading}: {status} {err!r}")
+        if status == 0:
+            twin_read, read = json.loads(twin_out), json.loads(out)
+            check_letters(f"A4 --fit, {reading}", read["text"], twin_read["text"])
+            if reading != "exact":
+                check_letters("A4 --fit, refined", read["text"], DRAWN, of="the text drawn")
+            check((read["width"], read["height"]) == (2480, 3508), f"A4 --fit, {reading}: the page's own size")
+            scale = 2480 / 1414
+            for box, twin_box in zip(read["boxes"], twin_read["boxes"]):
+                expected = [twin_box[0] * scale, twin_box[1] * scale, (twin_box[2] + 1) * scale, (twin_box[3] + 1) * scale]
+                got = [box[0], box[1], box[2] + 1, box[3] + 1]
+                check(max(abs(a - b) for a, b in zip(got, expected)) <= 6, f"A4 --fit, {reading}: box {box}, twin's scaled {expected}")
 
     wide = os.path.join(scratch, "wide.png")
     convert("-size", "10001x40", "xc:white", wide)
-    status, out, err = run(reader, "--templates", templates, wide)
-    check(status == 1 and err == wide + ": page is 10001 x 40 pixels, over the reader's limit of 10000 x 10000; "
-          "--fit scales pages of up to 64 million pixels down to 2000 x 2000\n", f"over the limit: {err!r}")
+    for reading in READINGS:
+        status, out, err = run(reader, "--templates", templates, wide, reading=reading)
+        check(status == 1 and err == wide + ": page is 10001 x 40 pixels, over the reader's limit of 10000 x 10000; "
+              "--fit scales pages of up to 64 million pixels down to 2000 x 2000\n", f"over the limit, {reading}: {err!r}")
 
 
 def main():

@@ -7,7 +7,8 @@ read, on standard output and as one document per page with --output-dir;
 the annotated picture is a PNG of the page's size, its coloured outlines
 are just outside the boxes, the letters are drawn above or below them and
 on no mark (lines close together included), and nothing else of the page
-changed.
+changed. The default reading is held to the same rules, its confidences
+to its own JSON's, and its lines and words to the sample pages' own text.
 
 usage: page_formats_test.py ZERDALI_READ TEMPLATE_DIR SAMPLES_DIR
 """
@@ -32,8 +33,8 @@ BAND_COLOURS = {(0x00, 0xA0, 0x00), (0xFF, 0x80, 0x00), (0xFF, 0x00, 0x00)}
 LARGEST_LETTER = 24
 
 
-def run(reader, *args, stdin=None):
-    done = subprocess.run([reader, "--reading=exact", *args], capture_output=True, stdin=stdin)
+def run(reader, *args, stdin=None, reading="exact"):
+    done = subprocess.run([reader, "--reading=" + reading, *args], capture_output=True, stdin=stdin)
     return done.returncode, done.stdout, done.stderr.decode("utf-8", "replace")
 
 
@@ -202,11 +203,11 @@ def nearest_distance(features, templates):
                for row in templates)
 
 
-def check_hocr(reader, templates, files, check, document=None):
-    status, document, err = run(reader, "--templates", templates, "--hocr", *files)
+def check_hocr(reader, templates, files, check, reading="exact"):
+    status, document, err = run(reader, "--templates", templates, "--hocr", *files, reading=reading)
     for problem in hocr_problems(document):
         check(False, f"hOCR: {problem}")
-    read = [json.loads(line) for line in run(reader, "--templates", templates, "--json", *files)[1].splitlines()]
+    read = [json.loads(line) for line in run(reader, "--templates", templates, "--json", *files, reading=reading)[1].splitlines()]
     template_rows = json.loads(run(reader, "--templates", templates, "--json-templates")[1])["templates"]
     failed = [r for r in read if "error" in r]
     check(status == (1 if failed else 0), f"hOCR status {status}")
@@ -230,15 +231,27 @@ def check_hocr(reader, templates, files, check, document=None):
         letters = [(c, text) for line in lines for _, word in line for c, text in word]
         check([boxes_of(c["x_bboxes"])[0] for c, _ in letters] == expected, f"letter boxes of {r['file']}")
         words = [word for line in lines for word in line]
-        check(" ".join("".join(t for _, t in w) for _, w in words) == r["text"], f"words vs text {r['text']!r}")
+        # The default reading's text puts its lines on lines of their own.
+        text = r["text"] if reading == "exact" else " ".join(r["text"].split())
+        check(" ".join("".join(t for _, t in w) for _, w in words) == text, f"words vs text {r['text']!r}")
         for word_props, word in words:
             boxes = [boxes_of(c["x_bboxes"])[0] for c, _ in word]
             confs = [float(c["x_confs"][0]) for c, _ in word]
             check(boxes_of(word_props["x_bboxes"]) == boxes, "word x_bboxes = its letters' boxes")
             check([int(v) for v in word_props["bbox"]] == union(boxes), "word bbox = union of its letters")
             check([float(v) for v in word_props["x_confs"]] == confs, "word x_confs = its letters' x_confs")
-            check(int(word_props["x_wconf"][0]) == math.floor(min(confs)), "x_wconf = weakest letter")
+            if reading == "exact":
+                check(int(word_props["x_wconf"][0]) == math.floor(min(confs)), "x_wconf = weakest letter")
+            else:  # x_confs are rounded to 0.01: 99.9955 is written 100.00, its x_wconf 99
+                check(int(word_props["x_wconf"][0]) in {math.floor(min(confs) - 0.005), math.floor(min(confs) + 0.005)},
+                      f"x_wconf {word_props['x_wconf']} for the weakest letter's {min(confs)}")
             check(all(0 <= c <= 100 for c in confs), f"confidences {confs}")
+        if reading != "exact":
+            # The default reading's confidences are its model's, as its JSON gives them.
+            check(len(letters) == len(r["letters"]), f"{len(letters)} letters for {len(r['letters'])} in the JSON")
+            for (c, _), (_, conf) in zip(letters, r["letters"]):
+                check(abs(float(c["x_confs"][0]) - conf) <= 0.005 + 1e-6, f"x_confs {c['x_confs']} for {conf}")
+            continue
         for (c, _), features in zip(letters, r["features"]):
             distance = nearest_distance(features, template_rows)
             conf = 100 * 0.001 / (0.001 + distance)
@@ -253,12 +266,12 @@ def baselines(document):
             if cls == "ocr_line"]
 
 
-def check_page_files(reader, templates, files, scratch, check):
+def check_page_files(reader, templates, files, scratch, check, reading="exact"):
     """--output-dir: one whole document per page read, named after the file,
     nothing on standard output; the same page as in the run's document."""
-    folder = os.path.join(scratch, "pages")
-    status, out, err = run(reader, "--templates", templates, "--hocr", "--output-dir", folder, *files)
-    _, whole, _ = run(reader, "--templates", templates, "--hocr", *files)
+    folder = os.path.join(scratch, "pages-" + reading)
+    status, out, err = run(reader, "--templates", templates, "--hocr", "--output-dir", folder, *files, reading=reading)
+    _, whole, _ = run(reader, "--templates", templates, "--hocr", *files, reading=reading)
     whole_pages = pages_of(etree_elements(whole)[1])
     check(out == b"", f"--output-dir printed {out[:60]!r}")
     written = sorted(os.listdir(folder))
@@ -275,11 +288,11 @@ def check_page_files(reader, templates, files, scratch, check):
         check(same and same[0][1] == pages[0][1], f"{name}: lines differ from the run's document")
 
 
-def check_annotation(reader, templates, page, scratch, check):
-    status, out, err = run(reader, "--templates", templates, "--json", page)
+def check_annotation(reader, templates, page, scratch, check, reading="exact"):
+    status, out, err = run(reader, "--templates", templates, "--json", page, reading=reading)
     read = json.loads(out)
-    folder = os.path.join(scratch, "annotated")
-    status, _, err = run(reader, "--templates", templates, "--annotate", folder, page)
+    folder = os.path.join(scratch, "annotated-" + reading)
+    status, _, err = run(reader, "--templates", templates, "--annotate", folder, page, reading=reading)
     check(status == 0 and err == "", f"--annotate {status} {err!r}")
     stem = os.path.splitext(os.path.basename(page))[0]
     picture = os.path.join(folder, stem + ".annotated.png")
@@ -358,6 +371,18 @@ def main():
         with open(word, "rb") as page:
             status, _, err = run(reader, "--templates", templates, "--annotate", scratch, "-", stdin=page)
         check(status == 0 and os.path.exists(os.path.join(scratch, "stdin.annotated.png")), "stdin.annotated.png")
+
+        # The default reading: the same rules; the samples' lines and words are their own text's.
+        paragraph = os.path.join(samples, "paragraph.bmp")
+        pages = check_hocr(reader, templates, [word, "missing.bmp", paragraph, odd], check, reading="refined")
+        for page, name in zip(pages, ["word", "paragraph"]):
+            with open(os.path.join(samples, name + ".source.txt")) as source:
+                expected = [line.split() for line in source.read().splitlines()]
+            got = [["".join(t for _, t in letters) for _, letters in line] for line in page[1]]
+            check(got == expected, f"default {name}: lines and words {got}")
+        check_page_files(reader, templates, [word, "missing.bmp", paragraph, odd], scratch, check, reading="refined")
+        check_annotation(reader, templates, word, scratch, check, reading="refined")
+        check_annotation(reader, templates, paragraph, scratch, check, reading="refined")
 
     for failure in failures:
         print("FAIL:", failure)

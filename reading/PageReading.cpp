@@ -2,14 +2,14 @@
 // Nothing here changes the read: the letters and word breaks come from
 // ResultText, the boxes from BoxTable, and the distances are recomputed
 // from the invariants the classifier saw.
-#include "reader/PageReading.h"
+#include "reading/PageReading.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "core/ExtendedMath.h"
-#include "reader/Confidence.h"
+#include "reading/Confidence.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
-// Shared by the batch reader and the Python module, so both run the stages
-// the same way and see the same invariants.
-#include "reader/LoadedPageRead.h"
+// The exact reading for the reading room: the window's stages as the read
+// button runs them, with the invariants kept for the outputs.
+#include "reading/LoadedPageRead.h"
 
 #include <cstdint>
 #include <utility>
 
 #include "core/ReadProgress.h"
 #include "platform/Exception.h"
-#include "reader/PageLabelCells.h"
+#include "reading/PageLabelCells.h"
 #include "recognition/Recognition.h"
 #include "segmentation/Segmentation.h"
 

@@ -1,16 +1,14 @@
-// The refined reading of the page in WorkImage: its own labeling and the
-// page stage, sized by the page, so any page the reader takes is read
-// whatever its number of marks. The window's tables are not touched.
+// The default reading's page result: the page stage's layout of the marks
+// found, and the forms the outputs take it in (the file's pixels, the
+// letters as the page formats list them).
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 
 #include "layout/PageLayout.h"
 #include "imaging/PageGeometry.h"
-#include "imaging/PixHandle.h"
-#include "reader/PageReading.h"
+#include "reading/PageReading.h"
 
 struct RefinedPageRead {
   int Width = 0;  // of the page read
@@ -18,13 +16,6 @@ struct RefinedPageRead {
   std::size_t MarkCount = 0;
   PageLayout Layout;
 };
-
-// ReadLoadedPageRefined(score, ink, set)
-// LabelInkRuns over ink (PreparedPage::Ink, let go once labelled) or, when
-// null, over WorkImage, then LayOutPage with score and set. A missing or empty
-// WorkImage reads as a page without marks.
-RefinedPageRead ReadLoadedPageRefined(const LineMarkScorer& score, std::shared_ptr<Pix> ink = nullptr,
-                                      CharacterSet set = CharacterSet::Every);
 
 // RefinedPageReading(read, rejects)
 // The letters as the page formats take them: box, GlyphCharacter,

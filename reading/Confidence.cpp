@@ -1,4 +1,4 @@
-#include "reader/Confidence.h"
+#include "reading/Confidence.h"
 
 #include <cmath>
 
