@@ -39,12 +39,16 @@ GreyHistogram HistogramOf(Pix* grey) {
   return histogram;
 }
 
-int MeasureBackgroundSpread(Pix* grey) {
+// sampled: the small copy takes every so many pixels instead of their
+// mean; the tiles' 90th percentiles barely notice and it costs a tenth.
+int MeasureBackgroundSpread(Pix* grey, bool sampled = false) {
   const int width = pixGetWidth(grey), height = pixGetHeight(grey);
   const float scale = std::min(1.0f, static_cast<float>(MeasureSide) / static_cast<float>(std::max(width, height)));
   // A thin page would scale to nothing across; it is small enough as it is.
   const bool thin = scale * static_cast<float>(std::min(width, height)) < 2.0f;
-  PixHandle small(scale < 1.0f && !thin ? pixScaleAreaMap(grey, scale, scale) : pixClone(grey));
+  PixHandle small(scale >= 1.0f || thin ? pixClone(grey)
+                  : sampled       ? pixScaleBySampling(grey, scale, scale)
+                                  : pixScaleAreaMap(grey, scale, scale));
   if (!small) throw Exception("out of memory");
   const int w = pixGetWidth(small.get()), h = pixGetHeight(small.get()), wpl = pixGetWpl(small.get());
   std::vector<std::uint8_t> levels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -125,6 +129,16 @@ bool IsPureBlackAndWhite(Pix* page) {
 
 namespace {
 
+// IsDarkPage of the page thresholded at threshold, from its histogram.
+bool InkOverHalf(const GreyHistogram& histogram, int threshold) {
+  std::uint64_t ink = 0, area = 0;
+  for (int level = 0; level < 256; ++level) {
+    area += histogram[static_cast<std::size_t>(level)];
+    if (level < threshold) ink += histogram[static_cast<std::size_t>(level)];
+  }
+  return 2 * ink > area;
+}
+
 // Ink over most of the page is the ground: read it the other way round.
 BlackAndWhitePage LightOnDark(Pix* page, const BlackAndWhiteChoice& choice) {
   if (choice.Invert || choice.RefuseDark) throw Exception(TextLightOnDark);
@@ -163,10 +177,8 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
         // Light on dark is told before evening: evening takes a dark page
         // for its paper, and the ink left out at the border would hide it.
         const GreyHistogram plain = HistogramOf(grey.get());
-        if (IsDarkPage(Checked(pixThresholdToBinary(grey.get(), OtsuThreshold(plain).Threshold)).get())) {
-          return LightOnDark(page, choice);
-        }
-        const bool uneven = MeasureBackgroundSpread(grey.get()) > BackgroundSpreadForAdaptive;
+        if (InkOverHalf(plain, OtsuThreshold(plain).Threshold)) return LightOnDark(page, choice);
+        const bool uneven = MeasureBackgroundSpread(grey.get(), true) > BackgroundSpreadForAdaptive;
         if (uneven) grey = EvenBackground(grey.get());
         const GreyHistogram histogram = uneven ? HistogramOf(grey.get()) : plain;
         const OtsuSplit split = OtsuThreshold(histogram);

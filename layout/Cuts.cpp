@@ -154,7 +154,7 @@ Glyph Part(const InkMarks& marks, const Glyph& glyph, std::int32_t x0, std::int3
   return part;
 }
 
-// The best split of a glyph into 2 .. MostParts parts at some of the cut
+// The best split of a glyph into 2 .. PartsAtMost parts at some of the cut
 // columns: the one whose weakest part scores best (a shortest path over the
 // cut columns, where a path's worth is its weakest step). Each part between
 // two cut columns is scored once, so a glyph costs at most
@@ -167,34 +167,36 @@ struct CutSearch {
   std::int32_t Narrowest = 1;
   std::int32_t Widest = 1;
   double Margin = 0;  // by which k + 1 parts must beat k
+  std::size_t PartsAtMost = 2;  // 2 .. MostParts
 
-  std::vector<std::vector<Glyph>> Parts;  // [i][j]: from Ends[i] + 1 to Ends[j], scored when used
+  std::vector<std::vector<Glyph>> Between;  // [i][j]: from Ends[i] + 1 to Ends[j], scored when used
   std::vector<std::vector<bool>> Scored;
 
   const Glyph* PartBetween(std::size_t i, std::size_t j) {
     if (!Scored[i][j]) {
       Scored[i][j] = true;
       const std::int32_t from = Ends[i] + 1, to = Ends[j];
-      if (to - from + 1 >= Narrowest && to - from + 1 <= Widest) Parts[i][j] = Part(Marks, Whole, from, to, Score);
+      if (to - from + 1 >= Narrowest && to - from + 1 <= Widest) Between[i][j] = Part(Marks, Whole, from, to, Score);
     }
-    const Glyph& part = Parts[i][j];
+    const Glyph& part = Between[i][j];
     return part.Pieces.empty() || part.Box.MaxX < part.Box.MinX ? nullptr : &part;
   }
 
   CutTry Best() {
     const std::size_t nodes = Ends.size();
-    Parts.assign(nodes, std::vector<Glyph>(nodes));
+    Between.assign(nodes, std::vector<Glyph>(nodes));
     Scored.assign(nodes, std::vector<bool>(nodes, false));
     constexpr double None = -std::numeric_limits<double>::infinity();
     // worth[k][j]: the best weakest part of k parts from the glyph's left
     // edge to Ends[j]; from[k][j] the node before the last part.
-    std::vector<std::vector<double>> worth(MostParts + 1, std::vector<double>(nodes, None));
-    std::vector<std::vector<std::size_t>> from(MostParts + 1, std::vector<std::size_t>(nodes, 0));
+    std::vector<std::vector<double>> worth(PartsAtMost + 1, std::vector<double>(nodes, None));
+    std::vector<std::vector<std::size_t>> from(PartsAtMost + 1, std::vector<std::size_t>(nodes, 0));
     for (std::size_t j = 1; j < nodes; ++j) {
       if (const Glyph* part = PartBetween(0, j)) worth[1][j] = Worth(part->Score);
     }
-    for (std::size_t k = 2; k <= MostParts; ++k) {
-      for (std::size_t j = k; j < nodes; ++j) {
+    for (std::size_t k = 2; k <= PartsAtMost; ++k) {
+      // The last part ends at the glyph's right edge; earlier ones anywhere.
+      for (std::size_t j = k == PartsAtMost ? nodes - 1 : k; j < nodes; ++j) {
         for (std::size_t i = k - 1; i < j; ++i) {
           if (worth[k - 1][i] == None) continue;
           const Glyph* part = PartBetween(i, j);
@@ -211,7 +213,7 @@ struct CutSearch {
     // some letter a little better by chance.
     CutTry best;
     std::size_t parts = 0;
-    for (std::size_t k = 2; k <= MostParts; ++k) {
+    for (std::size_t k = 2; k <= PartsAtMost; ++k) {
       const double margin = parts == 0 ? 0.0 : Margin;
       if (worth[k][nodes - 1] > best.Weakest + margin) {
         best.Weakest = worth[k][nodes - 1];
@@ -223,7 +225,7 @@ struct CutSearch {
     for (std::size_t k = parts; k > 1; --k) path.push_back(from[k][path.back()]);
     path.push_back(0);
     std::reverse(path.begin(), path.end());
-    for (std::size_t p = 1; p < path.size(); ++p) best.Parts.push_back(Parts[path[p - 1]][path[p]]);
+    for (std::size_t p = 1; p < path.size(); ++p) best.Parts.push_back(Between[path[p - 1]][path[p]]);
     return best;
   }
 };
@@ -259,7 +261,13 @@ void CutTouchingMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const L
       }
     }
     std::sort(columns.begin(), columns.end());
-    CutSearch search{marks, glyph, score, {}, narrowest, widest, measure.ScoreSpread / 2, {}, {}};
+    // Letters average more than half a letter height across: a glyph
+    // holds at most one more than that many, so a pair is not searched as
+    // four letters.
+    const auto parts = static_cast<std::size_t>(
+        std::clamp<std::int32_t>(2 * glyph.Box.Width() / std::max(1, measure.LetterHeight) + 1, 2,
+                                 static_cast<std::int32_t>(MostParts)));
+    CutSearch search{marks, glyph, score, {}, narrowest, widest, measure.ScoreSpread / 2, parts, {}, {}};
     search.Ends.push_back(glyph.Box.MinX - 1);
     search.Ends.insert(search.Ends.end(), columns.begin(), columns.end());
     search.Ends.push_back(glyph.Box.MaxX);
