@@ -1,9 +1,9 @@
-// zerdali-read: the headless batch reader. Loads the letter templates as the
-// window does, then reads each file with the window's read operation (load,
-// the 2000 x 2000 rule, segmentation, classification) and prints its text,
-// with --json everything the read left in the workspace, or with --hocr one
-// hOCR document for all pages. Same stages, same messages, no window;
-// several files are read in worker processes, output in the given order.
+// zerdali-read: the headless batch reader. Loads the model (and, for the
+// exact reading or pictures, the letter templates), then reads each page of
+// each file through the reading room (reading/ReadPage) and prints its
+// text, with --json its marks, lines and words, with --hocr or --tsv the
+// same in those shapes. Several files are read in worker processes, output
+// in the given order.
 #include <sched.h>
 #include <unistd.h>
 

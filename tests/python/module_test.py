@@ -3,14 +3,16 @@
 samples and the held-out pages equal (floats by their bits) and each
 letter's box, confidence and distance as the hOCR shows them; paths, bytes
 and pixel arrays give one result; bad pages and template folders raise
-ReadError with the reader's message; two threads reading at once, each
-with its own template set, get what one after the other gets.
+ReadError with the reader's message; the refined reading reads without
+any templates; two threads reading at once, each with its own template
+set, get what one after the other gets.
 
 usage: module_test.py ZERDALI_READ TEMPLATE_DIR SOURCE_DIR
 (with the build tree's python folder on PYTHONPATH)
 """
 import dataclasses
 import glob
+import json
 import os
 import re
 import shutil
@@ -305,6 +307,41 @@ class Errors(unittest.TestCase):
         }.items():
             with self.subTest(case=name), self.assertRaises(TypeError):
                 call()
+
+
+class DefaultReadingWithoutTemplates(unittest.TestCase):
+    def test_a_missing_templates_folder_stops_only_the_exact_reading(self):
+        # In a Python of its own: the default template set is loaded once a
+        # process. The refined reading needs no templates, so it reads every
+        # sample from a path, its bytes and its pixels as it reads here.
+        program = """
+import json, sys, zerdali
+from pages import read_bmp24
+out = {}
+for path in sys.argv[1:]:
+    with open(path, "rb") as f:
+        data = f.read()
+    out[path] = [repr(zerdali.read(source)) for source in (path, data, read_bmp24(path))]
+try:
+    zerdali.read(sys.argv[1], reading="exact")
+    out["exact"] = "read"
+except zerdali.ReadError as error:
+    out["exact"] = str(error)
+print(json.dumps(out))
+"""
+        missing = os.path.join(tempfile.gettempdir(), "zerdali-no-such-templates-%d" % os.getpid())
+        self.assertFalse(os.path.exists(missing))
+        pages = sample_pages()
+        done = subprocess.run([sys.executable, "-c", program, *pages], capture_output=True, text=True,
+                              env=dict(os.environ, ZERDALI_TEMPLATES=missing))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        read = json.loads(done.stdout)
+        for path in pages:
+            with self.subTest(page=os.path.basename(path)):
+                here = zerdali.read(path)
+                self.assertEqual(read[path][0], repr(here))
+                self.assertEqual(read[path][1:], [repr(dataclasses.replace(here, file=None, path=None))] * 2)
+        self.assertTrue(read["exact"].startswith("Cannot open file " + missing + "/arial36_0.bmp"), read["exact"])
 
 
 class Threads(unittest.TestCase):
