@@ -49,6 +49,17 @@ MarkScore BudgetedScorer::operator()(const MarkPixels& pixels) {
   return score_(pixels);
 }
 
+std::string TooManyRunsMessage(std::uint64_t runs, const PageBudget& budget) {
+  const std::uint64_t enough = (runs + RunsAMark - 1) / RunsAMark;
+  return std::to_string(runs) + " runs of ink, more than the page stage's budget of " + std::to_string(budget.MostMarks) +
+         " marks scored takes (" + std::to_string(MostRuns(budget)) + ", " + std::to_string(RunsAMark) +
+         " a mark): dense noise, dots or hatching rather than text (--max-marks " + std::to_string(enough) + " reads it)";
+}
+
+std::string BudgetedScorer::WholeText() const {
+  return spent_ == BudgetLimit::Seconds ? "--max-seconds 0" : "--max-marks 0";
+}
+
 std::string BudgetedScorer::SpentText() const {
   if (spent_ == BudgetLimit::Seconds) {
     return "the page stage's budget of " + std::to_string(static_cast<long long>(std::ceil(budget_.MostSeconds))) + " seconds";

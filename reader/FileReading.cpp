@@ -71,6 +71,7 @@ PageRequest RequestOf(const ReaderOptions& options) {
   request.Characters = options.Characters;
   // The picture draws WorkImage; without one the page need not stay there.
   request.KeepPage = !options.AnnotateDirectory.empty();
+  request.Budget = options.Budget;
   return request;
 }
 
@@ -143,6 +144,11 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
   try {
     if (options.Reading == ReadingKind::Refined) {
       WriteDefaultReading(options, index, page, pageCount, name, report, read, outcome);
+      // What the page stage's budget left out: the page is read so far.
+      if (read.Layout.Layout.CutBy != BudgetLimit::None) {
+        outcome.Err += name + ": " + read.Layout.Layout.CutNote + "\n";
+        outcome.Failed = true;
+      }
     } else {
       WriteExactReading(options, index, page, pageCount, name, report, read, outcome);
     }

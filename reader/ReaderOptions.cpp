@@ -23,6 +23,13 @@ struct OptionRow {
   ApplyOption Apply;
 };
 
+// A whole number from 0, all of the text.
+bool ParseBudget(const char* value, std::uint64_t& number) {
+  const std::string_view text = value;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size();
+}
+
 std::string SetFormat(ReaderOptions& options, OutputFormat format) {
   if (options.Format != OutputFormat::Text && options.Format != format) return "--json, --hocr and --tsv exclude each other";
   options.Format = format;
@@ -167,6 +174,24 @@ const OptionRow OptionRows[] = {
      "10000); a file with more fails with one line after its\n"
      "first N pages",
      [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--max-pages", v); }},
+    {"max-marks", 0, "N",
+     "the default reading scores at most N marks a page (default\n"
+     "1000000; a mark counts once more for each 1024 pixels of\n"
+     "its box; 0: no bound) and refuses a page of more than 8 N\n"
+     "runs of ink; a page past it is read to it: one line says\n"
+     "what was left out and the file fails",
+     [](ReaderOptions& o, const char* v) {
+       return ParseBudget(v, o.Budget.MostMarks) ? std::string() : "bad mark count " + std::string(v);
+     }},
+    {"max-seconds", 0, "S",
+     "the default reading's page stage spends at most S seconds\n"
+     "a page (default 20; 0: no bound), as --max-marks",
+     [](ReaderOptions& o, const char* v) {
+       std::uint64_t seconds = 0;
+       if (!ParseBudget(v, seconds)) return "bad number of seconds " + std::string(v);
+       o.Budget.MostSeconds = static_cast<double>(seconds);
+       return std::string();
+     }},
     {"jobs", 'j', "N",
      "read in N worker processes (default: one per core, at\n"
      "most 256); the output is the same as with -j 1",

@@ -28,6 +28,7 @@ struct ReaderOptions {
   bool Help = false;
   bool Version = false;
   PageOptions Page;                // what may be done to a page before the read
+  PageBudget Budget;               // --max-marks, --max-seconds: the page stage's
   std::vector<std::string> Files;  // "-" is standard input
 };
 

@@ -21,6 +21,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import warnings
 
 import numpy as np
 
@@ -304,9 +305,54 @@ class Errors(unittest.TestCase):
             "float pixels": lambda: zerdali.read(np.zeros((4, 4), np.float32), templates=self.templates),
             "four channels": lambda: zerdali.read(np.zeros((4, 4, 4), np.uint8), templates=self.templates),
             "templates by name": lambda: zerdali.read(b"", templates=TEMPLATES),
+            "a 0-D array": lambda: zerdali.read(np.array(3, np.uint8)),
+            "a list": lambda: zerdali.read([[0, 1], [1, 0]]),
+            "a numpy scalar": lambda: zerdali.read(np.uint8(3)),
         }.items():
-            with self.subTest(case=name), self.assertRaises(TypeError):
+            with self.subTest(case=name), self.assertRaises(TypeError) as caught:
                 call()
+            # In the module's words, not the binding's ("incompatible function arguments").
+            self.assertTrue(str(caught.exception).startswith("zerdali.read: "), str(caught.exception))
+
+    def test_sizes_and_numbers_are_judged_before_anything_is_copied(self):
+        word = os.path.join(SOURCE, "samples", "word.bmp")
+        over = "over the reader's limit of 10000 x 10000, and more than --fit scales down"
+        for side in (50000, 10 ** 6):
+            # A view of one byte standing for more pixels than memory holds.
+            view = np.broadcast_to(np.uint8(255), (side, side))
+            with self.subTest(side=side), self.assertRaises(zerdali.ReadError) as caught:
+                zerdali.read(view)
+            self.assertTrue(str(caught.exception).startswith(f"page is {side} x {side} pixels, {over}"),
+                            str(caught.exception))
+        for page, message in [(2 ** 31, "no page 2147483648 in a file of 1 page"),
+                              (2 ** 70, "zerdali.read: no page 1180591620717411303424: no file has that many")]:
+            with self.subTest(page=page), self.assertRaises(IndexError) as caught:
+                zerdali.read(word, page=page)
+            self.assertEqual(str(caught.exception), message)
+        for value in (-1, True, 1.5, "9"):
+            with self.subTest(max_marks=value), self.assertRaises(ValueError):
+                zerdali.read(word, max_marks=value)
+        with self.assertRaises(zerdali.ReadError) as caught:
+            zerdali.read(word, model=os.path.join(SOURCE, "assets", "model"))
+        self.assertEqual(str(caught.exception), "Model file " + os.path.join(SOURCE, "assets", "model") +
+                         " is a folder, not a model file")
+
+    def test_a_page_past_the_budget_is_read_so_far_and_says_so(self):
+        # 1 px dots every 2 px: 2500 marks in 50 lines, each dot a mark of its own.
+        dots = np.zeros((100, 100), bool)
+        dots[::2, ::2] = True
+        whole = zerdali.read(dots)
+        self.assertEqual(whole.unread, "")
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            part = zerdali.read(dots, max_marks=1000)
+        self.assertEqual(part.unread, "read to the page stage's budget of 1000 marks scored: the first 20 of 50 lines "
+                         "(--max-marks 0 reads it whole)")
+        self.assertEqual([str(w.message) for w in caught], ["page: " + part.unread])
+        self.assertEqual(part.text.split("\n"), whole.text.split("\n")[:20])
+        with self.assertRaises(zerdali.ReadError) as refused:
+            zerdali.read(dots, max_marks=100)
+        self.assertIn("2500 runs of ink, more than the page stage's budget of 100 marks scored takes", str(refused.exception))
 
 
 class DefaultReadingWithoutTemplates(unittest.TestCase):
