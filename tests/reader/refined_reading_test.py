@@ -117,11 +117,14 @@ def main():
     check(out.count('class="ocr_line"') == len(lines), "one ocr_line per text line")
     check(out.count('class="ocrx_word"') == len(truth.split()), "one ocrx_word per word")
 
-    # A blurred serif line whose letters touch through their serifs: the
-    # touching pairs are cut and every letter and space is read.
+    # A blurred serif line: read as it is, and at a threshold high enough
+    # that its letters touch through their serifs, where the touching pairs
+    # are cut and every letter and space is read.
     scan = os.path.join(os.path.dirname(dense), "serif-line-scan.jpg")
     scan_truth = " ".join(open(os.path.splitext(scan)[0] + ".source.txt").read().split())
     status, out, err = run(reader, *common, "--json", *refined, scan)
+    check(status == 0 and json.loads(out)["text"] == scan_truth, "serif line scan as it is: %r" % out)
+    status, out, err = run(reader, *common, "--json", "--binarize", "212", *refined, scan)
     obj = json.loads(out)
     check(status == 0 and obj["text"] == scan_truth and len(obj["cuts"]) >= 1 and
           all(len(cut["parts"]) in (2, 3) for cut in obj["cuts"]),
