@@ -21,10 +21,12 @@
 namespace {
 
 // The default reading asks for the page as 1-bit ink unless a picture will
-// draw it from WorkImage.
+// draw it from WorkImage, and for its light evened; the exact reading takes
+// the page as the window's read would.
 PageOptions PreparationOf(const PageRequest& request) {
   PageOptions options = request.Page;
   options.InkPage = request.Reading == ReadingKind::Refined && !request.KeepPage;
+  options.BlackAndWhite.EvenLight = request.Reading == ReadingKind::Refined;
   return options;
 }
 

@@ -30,10 +30,12 @@ import zerdali
 
 __all__ = ["read_pages", "FilePages", "DEFAULT_BATCH"]
 
-# Paths per task: the scheduler's cost per task (a few milliseconds) stays
-# small beside a batch's reads, and a collection of a few hundred pages
-# still spreads over a few dozen workers.
+# Paths per task at most: the scheduler's cost per task (a few
+# milliseconds) small beside a batch's reads.
 DEFAULT_BATCH = 64
+# Tasks per worker thread at least, where the collection allows: a worker
+# that draws a batch of large pages does not hold up the others' end.
+TASKS_PER_THREAD = 4
 
 
 @dataclass
@@ -46,16 +48,17 @@ class FilePages:
     pages: List[zerdali.Result]
 
 
-def read_pages(paths, client=None, templates=None, batch=DEFAULT_BATCH, by_file=False, **options):
+def read_pages(paths, client=None, templates=None, batch=None, by_file=False, **options):
     """Reads every path on the cluster and returns an iterator over their
     Results in input order, one per page, or with by_file=True one
     FilePages per path; the work starts at once, in the background.
 
     client: a distributed.Client (default: the current one). templates: a
     folder, a zerdali.Templates (its folder is used) or None for the
-    workers' default set. batch: paths per task. options: zerdali.read's
-    (reading, model, binarize and the rest); a model goes by its path and
-    loads once per worker. A template folder or model that fails to load
+    workers' default set. batch: paths per task (default: enough tasks
+    for four a worker thread, at most DEFAULT_BATCH paths each).
+    options: zerdali.read's (reading, model, binarize and the rest); a
+    model goes by its path and loads once per worker. A template folder or model that fails to load
     raises its ReadError from the iterator."""
     if client is None:
         client = distributed.get_client()
@@ -66,6 +69,9 @@ def read_pages(paths, client=None, templates=None, batch=DEFAULT_BATCH, by_file=
     if isinstance(options.get("model"), zerdali.Model):
         options["model"] = options["model"].path
     paths = [os.fspath(path) for path in paths]
+    if batch is None:
+        threads = max(1, sum(client.nthreads().values()))
+        batch = min(DEFAULT_BATCH, -(-len(paths) // (TASKS_PER_THREAD * threads)))
     size = max(1, int(batch))
     batches = [paths[at:at + size] for at in range(0, len(paths), size)]
     # pure=False: two equal batches are two tasks, each released when handed over.

@@ -204,6 +204,14 @@ class ReaderOptionsAndFormats(unittest.TestCase):
         mixed = os.path.join(SOURCE, "tests", "data", "refined", "rejects", "not-only-capitals.bmp")
         refused = zerdali.read(mixed, templates=self.templates, model=model)
         self.assertEqual(refused.text, "No 2024-117 READS\nHello WORLD 42 ok")
+        # Among the capitals alone, as zerdali-read --characters capitals.
+        capitals = zerdali.read(mixed, templates=self.templates, model=model, characters="capitals")
+        wanted = reader_json(READER, TEMPLATES, [mixed], flags=["--reading", "refined", "--characters", "capitals",
+                                                                 "--model", model.path])[0]
+        self.assertEqual(same_as_reader(capitals, wanted), [])
+        self.assertIn("~", capitals.text)
+        with self.assertRaises(ValueError):
+            zerdali.read(mixed, model=model, characters="greek")
         self.assertTrue(all(letter.confidence == 0 for letter in refused.letters if letter.char == "~"))
         every = zerdali.read(mixed, templates=self.templates, model=model, reject=False)
         self.assertNotIn("~", every.text)
