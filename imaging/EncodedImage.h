@@ -36,7 +36,8 @@ class EncodedImage {
   // DecodePage(index, fit, greyIsEnough)
   // Page index: 1-bit (1 = ink) or 8-bit grey for a TIFF, as the imaging
   // library decodes it (any depth, no colour map) for the rest; with
-  // greyIsEnough a colour JPEG comes as its luminance. The
+  // greyIsEnough a colour JPEG comes as its luminance; without it a colour
+  // PNG or TIFF keeps its colours (a read of --binarize none needs them). The
   // declared size is checked first, before anything is decoded: a page
   // wider or higher than MaxPageSide is refused with PageOverLimitMessage,
   // unless fit (it will be scaled down) allows it up to the BMP decoder's
