@@ -154,14 +154,14 @@ PixHandle EncodedImage::DecodePage(int index, bool fit, bool greyIsEnough, int p
       return pdf_->DecodePage(index, fit, pdfDpi);
     case ImageFormat::Tiff:
       if (!tiff_) tiff_ = std::make_unique<TiffPages>(bytes_.data(), bytes_.size());
-      return tiff_->DecodePage(index, fit);
+      return tiff_->DecodePage(index, fit, !greyIsEnough);
     case ImageFormat::Gif: return DecodeGif(bytes_, fit);
     case ImageFormat::Jpeg: return DecodeJpeg(bytes_, fit, greyIsEnough);
     case ImageFormat::WebP:
       if (IsAnimatedWebP(bytes_.data(), bytes_.size())) return DecodeFirstWebPFrame(bytes_.data(), bytes_.size(), fit);
       return DecodeWithHeader(bytes_, format_, fit);
     case ImageFormat::Png: {
-      PixHandle page = DecodePngPage(bytes_.data(), bytes_.size(), fit);
+      PixHandle page = DecodePngPage(bytes_.data(), bytes_.size(), fit, !greyIsEnough);
       if (page) return page;
       return DecodeWithHeader(bytes_, format_, fit);  // interlaced
     }

@@ -41,7 +41,8 @@ class EncodedImage {
   // Page index: a PDF's page drawn at pdfDpi in 8-bit grey (PdfPages);
   // 1-bit (1 = ink) or 8-bit grey for a TIFF, as the imaging
   // library decodes it (any depth, no colour map) for the rest; with
-  // greyIsEnough a colour JPEG comes as its luminance. The
+  // greyIsEnough a colour JPEG comes as its luminance; without it a colour
+  // PNG or TIFF keeps its colours (a read of --binarize none needs them). The
   // declared size is checked first, before anything is decoded: a page
   // wider or higher than MaxPageSide is refused with PageOverLimitMessage,
   // unless fit (it will be scaled down) allows it up to the BMP decoder's

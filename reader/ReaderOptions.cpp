@@ -187,11 +187,14 @@ const OptionRow OptionRows[] = {
      [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--max-pages", v); }},
     {"max-marks", 0, "N",
      "the default reading scores at most N marks a page (default\n"
-     "1000000; a mark counts once more for each 1024 pixels of\n"
-     "its box; 0: no bound) and refuses a page of more than 8 N\n"
-     "runs of ink; a page past it is read to it: one line says\n"
-     "what was left out and the file fails",
+     "a 200th of its pixels and 131072, at most 1000000; a mark\n"
+     "counts once more for each 1024 pixels of its box; 0: no\n"
+     "bound); a page of more marks, or\n"
+     "of more than 6 N runs of ink (N at least 1000000), is\n"
+     "refused; a page past it is read to it: one line says\n"
+     "what was left out, and the file fails",
      [](ReaderOptions& o, const char* v) {
+       o.Budget.ByPage = false;
        return ParseBudget(v, o.Budget.MostMarks) ? std::string() : "bad mark count " + std::string(v);
      }},
     {"max-seconds", 0, "S",

@@ -234,14 +234,20 @@ def budget_pages(reader, templates, samples, scratch):
     reads them whole, and the page after them read."""
     word = os.path.join(samples, "word.bmp")
     dots = pbm(["#." * 100 if y % 2 == 0 else "." * 200 for y in range(200)])  # 100 lines of 100 dots
-    strokes = pbm(["#." * 100] * 200)  # 100 strokes, 20000 runs
+    # 5 lines of 5 squares of 40 x 40, each scored as 2 marks for its box.
+    squares = pbm(["".join("#" if 10 <= x < 250 and (x - 10) % 50 < 40 and (y - 10) % 80 < 40 else "." for x in range(260))
+                   for y in range(400)])
+    # 2000 strokes 3002 high: more runs than the labeling takes (6 million).
+    strokes = pbm(["#." * 2000] * 3002)
     cases = [
         ("dots.pbm", dots, ["--max-marks", "4000"],
-         "read to the page stage's budget of 4000 marks scored: the first 40 of 100 lines (--max-marks 0 reads it whole)"),
-        ("strokes.pbm", strokes, ["--max-marks", "100"],
-         "20000 runs of ink, more than the page stage's budget of 100 marks scored takes (800, 8 a mark): dense noise, "
-         "dots or hatching rather than text (--max-marks 2500 reads it)"),
-        ("strokes-within.pbm", strokes, [], None),
+         "10000 marks, more than the page stage's budget of 4000 marks scored (--max-marks 10000 reads it)"),
+        ("squares.pbm", squares, ["--max-marks", "30"],
+         "read to the page stage's budget of 30 marks scored: the first 3 of 5 lines (--max-marks 0 reads it whole)"),
+        ("strokes.pbm", strokes, [],
+         "6004000 runs of ink, more than the page stage's 6000000: dense noise, dots or hatching rather than text "
+         "(--max-marks 1000667 reads it)"),
+        ("dots-within.pbm", dots, [], None),
     ]
     for name, data, options, message in cases:
         path = os.path.join(scratch, name)
