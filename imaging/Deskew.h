@@ -23,7 +23,8 @@ struct SkewFound {
 };
 
 // Deskew(page, geometry)
-// Measures the skew of page.Binary, up to MaxSkewDegrees either way; when trusted and larger than
+// Measures the skew of page.Binary, up to MaxSkewDegrees either way (of
+// the page turned a quarter when not trusted as it lies); when trusted and larger than
 // MinSkewDegrees, turns page.Grey by it, thresholds it again as the page
 // was (Rebinarize) into page.Binary and sets geometry.TurnedDegrees.
 SkewFound Deskew(BlackAndWhitePage& page, PageGeometry& geometry);

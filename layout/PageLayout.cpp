@@ -122,7 +122,7 @@ PageLayout LayOutPage(const InkMarks& pageMarks, const LineMarkScorer& score, Ch
     if (budgeted.Spent() != BudgetLimit::None) {
       layout.CutBy = budgeted.Spent();
       layout.CutNote = "read to " + budgeted.SpentText() + ": the first " + std::to_string(lines.size()) + " of " +
-                       LineCount(found.size());
+                       LineCount(found.size()) + " (" + budgeted.WholeText() + " reads it whole)";
       break;
     }
     letterScores.insert(letterScores.end(), lineScores.begin(), lineScores.end());
@@ -142,17 +142,21 @@ PageLayout LayOutPage(const InkMarks& pageMarks, const LineMarkScorer& score, Ch
     JoinBrokenMarks(marks, line.Glyphs, line.Measure, counted, layout.Joins);
     if (set == CharacterSet::Capitals) {
       DropSpecks(line.Glyphs, line.Measure, layout.Specks);
+      CutTouchingMarks(marks, line.Glyphs, line.Measure, counted, layout.Cuts);
     } else {
-      JoinCharacterParts(marks, line.Glyphs, line.Measure, counted, layout.Joins);
+      // Parts after cuts: the dot of an i whose stem touched the u before it
+      // finds the stem only once the two are cut apart.
+      CutTouchingMarks(marks, line.Glyphs, line.Measure, counted, layout.Cuts);
+      JoinCharacterParts(marks, line.Glyphs, line.Measure, counted, layout.Joins, layout.Cuts);
       DropUnreadSpecks(line.Glyphs, line.Measure, layout.Specks);
     }
-    CutTouchingMarks(marks, line.Glyphs, line.Measure, counted, layout.Cuts);
     // Past the budget the scorer refuses every join and cut: this line and
     // those after it keep their whole marks.
     if (layout.CutBy == BudgetLimit::None && budgeted.Spent() != BudgetLimit::None) {
       layout.CutBy = budgeted.Spent();
       layout.CutNote = "read to " + budgeted.SpentText() + ": broken and touching letters not looked for from line " +
-                       std::to_string(l + 1) + " of " + std::to_string(lines.size());
+                       std::to_string(l + 1) + " of " + std::to_string(lines.size()) + " (" + budgeted.WholeText() +
+                       " reads it whole)";
     }
     if (line.Glyphs.empty()) continue;
     MarkWordGaps(marks, line.Glyphs, line.Measure);

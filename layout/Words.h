@@ -32,15 +32,22 @@ inline constexpr double MinWordGapRatio = 1.8;
 
 // MonospacedPitch(centres)
 // The pitch of a monospaced line from its glyphs' middles (left to right):
-// the median step between neighbours when at least MinPitchShare of the
-// steps lie within MaxPitchSpread of it (or a pixel) and the line has MinPitchLetters
-// glyphs; else 0 (proportional type, whose letters' widths vary more).
+// the mean of the steps between neighbours within 15 % of the step a third
+// of the way up the sorted steps, when
+// at least MinPitchShare of the steps narrower than MinSpacePitches of it
+// (letter to letter, not across a space of any width) lie within
+// MaxPitchSpread of it (or up to a pixel, MaxSmallPitchSpread of a small
+// pitch) and there are MinPitchSteps such steps, and no step lies between
+// MinSpacePitches and MinMonospacedSpace of it; else 0 (proportional type, whose letters' widths vary more).
 // Example: middles 5 15 25 35 55 65 give 10.
 double MonospacedPitch(const std::vector<double>& centres);
 
 inline constexpr std::size_t MinPitchLetters = 6;
 inline constexpr double MinPitchShare = 0.75;
 inline constexpr double MaxPitchSpread = 0.06;
+inline constexpr double MaxSmallPitchSpread = 0.08;
+inline constexpr std::size_t MinPitchSteps = 4;
+inline constexpr double MinMonospacedSpace = 1.75;
 inline constexpr double MinSpacePitches = 1.25;
 
 // MarkWordGaps(marks, glyphs, measure)

@@ -130,3 +130,35 @@ InkMarks LabelInkRuns(const InkBits& page) {
     }
   });
 }
+
+std::uint64_t CountInkRuns(const InkBits& page) {
+  std::uint64_t runs = 0;
+  const std::size_t fullWords = static_cast<std::size_t>(page.Width) / 32;
+  const int tail = page.Width % 32;
+  for (int y = 0; y < page.Height; ++y) {
+    const std::uint32_t* row = page.Row(y);
+    std::uint32_t left = 0;  // the bit left of the word's first: the last word's last
+    for (std::size_t w = 0; w <= fullWords; ++w) {
+      if (w == fullWords && tail == 0) break;
+      const std::uint32_t word = w < fullWords ? row[w] : row[w] & (~0u << (32 - tail));
+      // A run starts at an ink bit whose left neighbour is white.
+      runs += static_cast<std::uint64_t>(std::popcount(word & ~((word >> 1) | (left << 31))));
+      left = word & 1u;
+    }
+  }
+  return runs;
+}
+
+std::uint64_t CountInkRuns(const TBitmap& image) {
+  std::uint64_t runs = 0;
+  for (int y = 0; y < image.Height(); ++y) {
+    const std::uint32_t* colours = image.Row(y);
+    bool ink = false;
+    for (int x = 0; x < image.Width(); ++x) {
+      const bool here = !IsWhite(colours[x]);
+      runs += here && !ink;
+      ink = here;
+    }
+  }
+  return runs;
+}

@@ -45,3 +45,10 @@ InkMarks LabelInkRuns(const TBitmap& image);
 // The same marks, runs and order as LabelInkRuns(image) for an image whose
 // not-white pixels are page's set bits.
 InkMarks LabelInkRuns(const InkBits& page);
+
+// CountInkRuns(page), CountInkRuns(image)
+// The runs of ink LabelInkRuns would find, counted without keeping any: the
+// labeling's memory (about 32 bytes a run) known before it is spent.
+// Example: a 1 px checkerboard of 4 x 4 has 8 runs.
+std::uint64_t CountInkRuns(const InkBits& page);
+std::uint64_t CountInkRuns(const TBitmap& image);
