@@ -3,6 +3,8 @@
 // waits on a file's size that a stream does not have.
 #include "imaging/PageLoad.h"
 
+#include <leptonica/allheaders.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "imaging/ImageFormat.h"
 #include "imaging/InputFile.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PixConversion.h"
 #include "imaging/UnreadFormats.h"
 
 namespace {
@@ -92,6 +95,21 @@ void RefuseBmpOverLimit(const std::uint8_t* head, std::size_t size, bool fit) {
   if (width > INT32_MAX || height > INT32_MAX || !PageWithinLimit(shown(width), shown(height), fit)) {
     throw Exception(PageOverLimitMessage(shown(width), shown(height), fit));
   }
+}
+
+// A JPEG's own bytes where a PDF takes them as they are; else the page as
+// decoded, in its smallest lossless form.
+PdfPicture PictureOf(const EncodedImage& file, int index, Pix* decoded) {
+  // A scanned PDF page's own stream, drawn at its own pixels for the read.
+  if (std::optional<PdfPicture> own = file.PdfPictureAsItIs(index);
+      own && own->Width == pixGetWidth(decoded) && own->Height == pixGetHeight(decoded)) {
+    return std::move(*own);
+  }
+  if (file.Format() == ImageFormat::Jpeg) {
+    PdfPicture picture = PdfPictureOfJpeg(file.Bytes(), decoded);
+    if (!picture.Filter.empty()) return picture;
+  }
+  return PdfPictureOf(decoded);
 }
 
 std::string CannotOpen(const std::string& file, int error) {
@@ -227,11 +245,15 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
   if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception("the file's pages were all read");
   if (encoded_) {
     const bool greyIsEnough = options.BlackAndWhite.Mode != BinarizeMode::None;
-    PixHandle page = encoded_->DecodePage(index, options.Fit, greyIsEnough);
+    PixHandle page = encoded_->DecodePage(index, options.Fit, greyIsEnough, options.PdfDpi);
+    std::shared_ptr<const PdfPicture> picture;
+    if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PictureOf(*encoded_, index, page.get()));
     // The file is done with once its last page is decoded: the read's own
     // memory need not sit beside it.
     if (index + 1 >= std::min(encoded_->PageCount(options.MaxPages), options.MaxPages)) encoded_.reset();
-    return PreparePage(std::move(page), options);
+    PreparedPage prepared = PreparePage(std::move(page), options);
+    prepared.Picture = std::move(picture);
+    return prepared;
   }
   if (!Workspace.WorkImage) Workspace.WorkImage = std::make_unique<TBitmap>();
   if (bmp_) {
@@ -240,5 +262,9 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
   } else {
     *Workspace.WorkImage = *sharedBmp_;
   }
-  return PrepareBmpPage(options);
+  std::shared_ptr<const PdfPicture> picture;
+  if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PdfPictureOf(BitmapToGrey(*Workspace.WorkImage).get()));
+  PreparedPage prepared = PrepareBmpPage(options);
+  prepared.Picture = std::move(picture);
+  return prepared;
 }

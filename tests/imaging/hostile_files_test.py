@@ -170,7 +170,7 @@ def hostile_table(reader, templates, samples, scratch):
     over = "over the reader's limit of 10000 x 10000, and more than --fit scales down (64 million pixels, 32768 a side)"
     cases = [
         # name, bytes, status, message (None: read, giving the word's text)
-        ("document.pdf", b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", 1, "not an image file (PDF)"),
+        ("document.pdf", b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", 1, "truncated pdf file (no end of file marker)"),
         ("drawing.ps", b"%!PS-Adobe-3.0\n%%BoundingBox: 0 0 612 792\n", 1, "not an image file (PostScript)"),
         ("page.pam", b"P7\nWIDTH 4\nHEIGHT 4\nDEPTH 1\nMAXVAL 255\nTUPLTYPE GRAYSCALE\nENDHDR\n" + b"\0" * 16, 1,
          "a format the reader does not read (PAM)"),
