@@ -29,6 +29,10 @@ struct MarkScore {
   bool Rejected = false;    // far from every class: no character read
 };
 
+// What the text shows for a mark rejected (no character read), in every
+// reading that rejects.
+inline constexpr char RejectedCharacter = '~';
+
 // What the page stage scores one line's marks through.
 using MarkScorer = std::function<MarkScore(const MarkPixels&)>;
 

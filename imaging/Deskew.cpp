@@ -10,18 +10,26 @@ namespace {
 
 constexpr double DegreesPerRadian = 57.29577951308232;
 
+// The skew of a black-and-white page, when the finder trusts it: a sweep
+// over the whole range on the page reduced four times, then a binary search
+// on it reduced twice (the finder's default search stops at 7 degrees).
+bool FindSkew(Pix* binary, l_float32& angle, l_float32& confidence) {
+  return pixFindSkewSweepAndSearch(binary, &angle, &confidence, 4, 2, MaxSkewDegrees + SkewSweepMarginDegrees,
+                                   SkewSweepStepDegrees, 0.01f) == 0 &&
+         confidence >= MinSkewConfidence;
+}
+
 }  // namespace
 
 SkewFound Deskew(BlackAndWhitePage& page, PageGeometry& geometry) {
   SkewFound found;
   l_float32 angle = 0.0f, confidence = 0.0f;
-  // A sweep over the whole range on the page reduced four times, then a
-  // binary search on it reduced twice: as fast as the finder's default
-  // search, which stops at 7 degrees.
-  if (pixFindSkewSweepAndSearch(page.Binary.get(), &angle, &confidence, 4, 2, static_cast<float>(MaxSkewDegrees),
-                                SkewSweepStepDegrees, 0.01f) != 0 ||
-      confidence < MinSkewConfidence) {
-    return found;
+  if (!FindSkew(page.Binary.get(), angle, confidence)) {
+    // A page lying on its side has its lines running down: their skew is
+    // the page's too, as a quarter turn and a small one commute, and the
+    // quarter turn is undone later, from the marks.
+    PixHandle onItsSide(pixRotateOrth(page.Binary.get(), 1));
+    if (!onItsSide || !FindSkew(onItsSide.get(), angle, confidence)) return found;
   }
   found.Measured = true;
   found.Degrees = angle;

@@ -10,9 +10,11 @@ inline constexpr double MinSkewDegrees = 0.1;
 // is not trusted (a page with too little text, say).
 inline constexpr double MinSkewConfidence = 3.0;
 
-// MaxSkewDegrees: the largest turn either way the finder looks for;
-// SkewSweepStepDegrees: the step of its first sweep.
+// MaxSkewDegrees: the largest turn either way the finder is meant to
+// find; it sweeps SkewSweepMarginDegrees further, as it trusts no best
+// angle at the end of its sweep. SkewSweepStepDegrees: the sweep's step.
 inline constexpr float MaxSkewDegrees = 15.0f;
+inline constexpr float SkewSweepMarginDegrees = 3.0f;
 inline constexpr float SkewSweepStepDegrees = 1.0f;
 
 struct SkewFound {
@@ -21,7 +23,8 @@ struct SkewFound {
 };
 
 // Deskew(page, geometry)
-// Measures the skew of page.Binary, up to MaxSkewDegrees either way; when trusted and larger than
+// Measures the skew of page.Binary, up to MaxSkewDegrees either way (of
+// the page turned a quarter when not trusted as it lies); when trusted and larger than
 // MinSkewDegrees, turns page.Grey by it, thresholds it again as the page
 // was (Rebinarize) into page.Binary and sets geometry.TurnedDegrees.
 SkewFound Deskew(BlackAndWhitePage& page, PageGeometry& geometry);

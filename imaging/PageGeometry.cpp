@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-ComponentBox ToOriginalBox(const PageGeometry& geometry, const ComponentBox& box) {
+PageBox ToOriginalBox(const PageGeometry& geometry, const PageBox& box) {
   if (geometry.Identity()) return box;
   // The box's outer edges, turned back about the read page's centre.
   const double cx = geometry.ReadWidth / 2, cy = geometry.ReadHeight / 2;
@@ -26,10 +26,15 @@ ComponentBox ToOriginalBox(const PageGeometry& geometry, const ComponentBox& box
   auto clip = [](double value, int limit) {
     return static_cast<std::int32_t>(std::clamp(value, 0.0, static_cast<double>(limit - 1)));
   };
-  ComponentBox out = box;
+  PageBox out;
   out.MinX = clip(std::floor(minX), geometry.OriginalWidth);
   out.MinY = clip(std::floor(minY), geometry.OriginalHeight);
   out.MaxX = clip(std::ceil(maxX) - 1, geometry.OriginalWidth);
   out.MaxY = clip(std::ceil(maxY) - 1, geometry.OriginalHeight);
   return out;
+}
+
+ComponentBox ToOriginalBox(const PageGeometry& geometry, const ComponentBox& box) {
+  const PageBox mapped = ToOriginalBox(geometry, PageBox{box.MinX, box.MinY, box.MaxX, box.MaxY});
+  return ComponentBox{mapped.MinX, mapped.MinY, mapped.MaxX, mapped.MaxY, box.OrderKey};
 }

@@ -3,6 +3,7 @@
 // output gives boxes in the file's own pixels.
 #pragma once
 
+#include "core/PageBox.h"
 #include "core/Workspace.h"
 
 struct PageGeometry {
@@ -21,4 +22,5 @@ struct PageGeometry {
 // the read page) turned back and scaled up, clipped to the original page;
 // OrderKey kept. The same box when the geometry is the identity.
 // Example: Scale 0.5, no turn: (10,20)-(11,21) -> (20,40)-(23,43).
+PageBox ToOriginalBox(const PageGeometry& geometry, const PageBox& box);
 ComponentBox ToOriginalBox(const PageGeometry& geometry, const ComponentBox& box);

@@ -9,14 +9,9 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
+#include "layout/Median.h"
 
-std::int32_t Median(std::vector<std::int32_t> values) {
-  if (values.empty()) return 0;
-  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
+namespace {
 
 struct Gap {
   std::int32_t From = 0;  // first white row (or column)
@@ -279,7 +274,7 @@ PageSpacing MeasureSpacing(const InkMarks& marks, const std::vector<bool>& isRul
   for (std::uint32_t m = 0; m < marks.MarkCount(); ++m) {
     if (!isRule[m]) heights.push_back(marks.Boxes[m].Height());
   }
-  spacing.LetterHeight = Median(heights);
+  spacing.LetterHeight = UpperMedian(heights);
   if (spacing.LetterHeight <= 0) return spacing;
   // Marks by stretches of columns a letter high, each stretch top to bottom:
   // the first mark wholly below a mark is the next line's in that stretch.
@@ -299,7 +294,7 @@ PageSpacing MeasureSpacing(const InkMarks& marks, const std::vector<bool>& isRul
       if (below != bin.end()) gaps.push_back(below->MinY - b.MaxY - 1);
     }
   }
-  spacing.LineGap = Median(gaps);
+  spacing.LineGap = UpperMedian(gaps);
   return spacing;
 }
 

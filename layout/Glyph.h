@@ -69,10 +69,6 @@ struct PageLayout {
   std::string CutNote;
 };
 
-// What the text shows for a glyph the classifier rejects (no character),
-// as the refined classifier's own reading does.
-inline constexpr char RejectedCharacter = '~';
-
 // GlyphText(glyph, rejects): its class's text (UTF-8), or RejectedCharacter
 // for a rejected glyph when rejects is true.
 std::string_view GlyphText(const Glyph& glyph, bool rejects);

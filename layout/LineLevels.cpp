@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "layout/Median.h"
+
 namespace {
 
 // The middle value; the mean of the two middle ones for an even count.
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // Rounds of 2-means on the tops: enough to settle on any real line.
 constexpr int SplitRounds = 12;
 
@@ -24,13 +20,13 @@ LineLevels EstimateLineLevels(const std::vector<MarkRows>& marks) {
     if (mark.Bottom > mark.Top) heights.push_back(mark.Bottom - mark.Top);
   }
   if (heights.empty()) return levels;
-  const double medianHeight = Median(heights);
+  const double medianHeight = MidpointMedian(heights);
 
   std::vector<double> bottoms;
   for (const MarkRows& mark : marks) {
     if (mark.Bottom - mark.Top >= 0.5 * medianHeight) bottoms.push_back(mark.Bottom);
   }
-  const double baseline = Median(bottoms);
+  const double baseline = MidpointMedian(bottoms);
   levels.Baseline = baseline;
 
   // Heights above the baseline of the marks standing on it.
@@ -55,15 +51,15 @@ LineLevels EstimateLineLevels(const std::vector<MarkRows>& marks) {
     for (const double t : tops) (t >= middle ? upper : lower).push_back(t);
     split = !upper.empty() && !lower.empty();
     if (split) {
-      high = Median(upper);
-      low = Median(lower);
+      high = MidpointMedian(upper);
+      low = MidpointMedian(lower);
     }
   }
   if (split && high >= TwoLevelRatio * low) {
     levels.Upper = high;
     levels.XHeight = low;
   } else {
-    levels.Upper = Median(tops);
+    levels.Upper = MidpointMedian(tops);
   }
   if (!(levels.Upper > 0)) levels = LineLevels{};
   return levels;

@@ -7,14 +7,9 @@
 #include <cstdlib>
 #include <numeric>
 
-namespace {
+#include "layout/Median.h"
 
-std::int32_t Median(std::vector<std::int32_t> values) {
-  if (values.empty()) return 0;
-  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
+namespace {
 
 struct GrowingLine {
   std::vector<std::int32_t> Tops;
@@ -30,8 +25,8 @@ struct GrowingLine {
     // The median of a few marks, then of every 8th addition: enough to
     // follow the line without sorting on every mark.
     if (Tops.size() <= 8 || Tops.size() % 8 == 0) {
-      Top = Median(Tops);
-      Bottom = Median(Bottoms);
+      Top = UpperMedian(Tops);
+      Bottom = UpperMedian(Bottoms);
     }
   }
 };
@@ -54,7 +49,7 @@ LineGrouping GroupLines(const InkMarks& marks, std::vector<std::uint32_t> byTop)
   if (count == 0) return grouping;
   std::vector<std::int32_t> heights(count);
   for (std::size_t i = 0; i < count; ++i) heights[i] = marks.Boxes[byTop[i]].Height();
-  const std::int32_t medianHeight = Median(heights);
+  const std::int32_t medianHeight = UpperMedian(heights);
   grouping.LetterHeight = medianHeight;
 
   std::sort(byTop.begin(), byTop.end(), [&](std::uint32_t a, std::uint32_t b) {

@@ -59,6 +59,10 @@ int FindQuarterTurns(const InkMarks& marks, const MarkScorer& score) {
     }
     ++sampled;
     if (best >= 0) ++votes[static_cast<std::size_t>(best)];
+    // A clear lead settles it: most pages need a dozen marks, not the sample.
+    std::array<int, 4> ranked = votes;
+    std::sort(ranked.begin(), ranked.end());
+    if (ranked[3] >= SettledTurnVotes && ranked[3] - ranked[2] >= SettledTurnLead) break;
   }
   int winner = 0;
   for (int quarters = 1; quarters < 4; ++quarters) {

@@ -6,14 +6,18 @@
 
 #include "layout/Glyph.h"
 
-// MaxTurnSample: the letter-sized marks scored each way at most.
+// MaxTurnSample: the letter-sized marks scored each way at most; the
+// sampling stops once a turn has SettledTurnVotes votes and leads the
+// next by SettledTurnLead.
 inline constexpr std::size_t MaxTurnSample = 48;
+inline constexpr int SettledTurnVotes = 12;
+inline constexpr int SettledTurnLead = 8;
 
 // FindQuarterTurns(marks, score)
 // How many quarter turns clockwise (0..3) bring the page upright: each of
 // up to MaxTurnSample letter-sized marks, taken evenly through the page,
 // is scored turned each way, and votes for the turn under which it scores
-// best and is not rejected. A turn wins over the page as it lies only by
+// best and is not rejected (until the votes are settled). A turn wins over the page as it lies only by
 // twice the upright votes and at least a third of the sample. Example: a
 // page turned a quarter counter-clockwise gives 1.
 int FindQuarterTurns(const InkMarks& marks, const MarkScorer& score);

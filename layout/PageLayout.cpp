@@ -14,6 +14,7 @@
 #include "layout/Joins.h"
 #include "layout/LineLevels.h"
 #include "layout/Lines.h"
+#include "layout/Median.h"
 #include "layout/Polarity.h"
 #include "layout/PageBudget.h"
 #include "layout/WordContext.h"
@@ -21,17 +22,10 @@
 
 namespace {
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
-}
-
 std::int32_t MedianMarkHeight(const InkMarks& marks) {
   std::vector<double> heights;
   for (const PageBox& box : marks.Boxes) heights.push_back(box.Height());
-  return static_cast<std::int32_t>(Median(std::move(heights)));
+  return static_cast<std::int32_t>(UpperMedian(std::move(heights)));
 }
 
 struct ScoredLine {
@@ -128,16 +122,16 @@ PageLayout LayOutPage(const InkMarks& pageMarks, const LineMarkScorer& score, Ch
     if (budgeted.Spent() != BudgetLimit::None) {
       layout.CutBy = budgeted.Spent();
       layout.CutNote = "read to " + budgeted.SpentText() + ": the first " + std::to_string(lines.size()) + " of " +
-                       LineCount(found.size());
+                       LineCount(found.size()) + " (" + budgeted.WholeText() + " reads it whole)";
       break;
     }
     letterScores.insert(letterScores.end(), lineScores.begin(), lineScores.end());
     lines.push_back(std::move(scored));
   }
-  const double median = Median(letterScores);
+  const double median = UpperMedian(letterScores);
   std::vector<double> deviations;
   for (const double s : letterScores) deviations.push_back(std::fabs(s - median));
-  const double spread = Median(deviations);
+  const double spread = UpperMedian(deviations);
 
   std::size_t lastBlock = 0;
   for (std::size_t l = 0; l < lines.size(); ++l) {
@@ -148,17 +142,21 @@ PageLayout LayOutPage(const InkMarks& pageMarks, const LineMarkScorer& score, Ch
     JoinBrokenMarks(marks, line.Glyphs, line.Measure, counted, layout.Joins);
     if (set == CharacterSet::Capitals) {
       DropSpecks(line.Glyphs, line.Measure, layout.Specks);
+      CutTouchingMarks(marks, line.Glyphs, line.Measure, counted, layout.Cuts);
     } else {
-      JoinCharacterParts(marks, line.Glyphs, line.Measure, counted, layout.Joins);
+      // Parts after cuts: the dot of an i whose stem touched the u before it
+      // finds the stem only once the two are cut apart.
+      CutTouchingMarks(marks, line.Glyphs, line.Measure, counted, layout.Cuts);
+      JoinCharacterParts(marks, line.Glyphs, line.Measure, counted, layout.Joins, layout.Cuts);
       DropUnreadSpecks(line.Glyphs, line.Measure, layout.Specks);
     }
-    CutTouchingMarks(marks, line.Glyphs, line.Measure, counted, layout.Cuts);
     // Past the budget the scorer refuses every join and cut: this line and
     // those after it keep their whole marks.
     if (layout.CutBy == BudgetLimit::None && budgeted.Spent() != BudgetLimit::None) {
       layout.CutBy = budgeted.Spent();
       layout.CutNote = "read to " + budgeted.SpentText() + ": broken and touching letters not looked for from line " +
-                       std::to_string(l + 1) + " of " + std::to_string(lines.size());
+                       std::to_string(l + 1) + " of " + std::to_string(lines.size()) + " (" + budgeted.WholeText() +
+                       " reads it whole)";
     }
     if (line.Glyphs.empty()) continue;
     MarkWordGaps(marks, line.Glyphs, line.Measure);

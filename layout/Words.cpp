@@ -35,7 +35,11 @@ double WordGapThreshold(std::vector<std::int32_t> gaps, std::int32_t letterHeigh
     if (step < 1 || middle < 0.2 * height || middle > 0.75 * height) continue;
     const double lower = static_cast<double>(i);
     const double upper = static_cast<double>(n - i);
-    const double apart = (total - lowerSum) / upper - lowerSum / lower;
+    const double upperMean = (total - lowerSum) / upper;
+    const double lowerMean = lowerSum / lower;
+    // A word gap is a letter gap and a space: well over the letter gaps.
+    if (upperMean < MinWordGapRatio * lowerMean + 1) continue;
+    const double apart = upperMean - lowerMean;
     const double spread = lower * upper * apart * apart;
     if (step >= 2 && spread > bestSpread) {
       bestSpread = spread;
@@ -104,13 +108,34 @@ double MonospacedPitch(const std::vector<double>& centres) {
   std::vector<double> steps;
   for (std::size_t i = 1; i < centres.size(); ++i) steps.push_back(centres[i] - centres[i - 1]);
   std::vector<double> sorted = steps;
-  const auto middle = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-  std::nth_element(sorted.begin(), middle, sorted.end());
-  const double pitch = *middle;
-  if (pitch <= 0) return 0;
+  std::sort(sorted.begin(), sorted.end());
+  // The pitch from the narrower steps: a line of short words has many
+  // spaces, and a justified one spaces of any width.
+  const double near = sorted[(sorted.size() - 1) / 3];
+  if (near <= 0) return 0;
+  // Cells of a fractional width placed to the pixel alternate (11, 12, 11):
+  // their mean is the pitch.
+  double sum = 0;
+  std::size_t count = 0;
+  for (const double step : steps) {
+    if (std::fabs(step - near) > 0.15 * near) continue;
+    sum += step;
+    ++count;
+  }
+  const double pitch = sum / static_cast<double>(count);
+  // Up to a pixel either way is the placing of small type, not a varied
+  // width; but no more than MaxSmallPitchSpread of a small pitch.
+  const double spread = std::max(MaxPitchSpread * pitch, std::min(1.0, MaxSmallPitchSpread * pitch));
+  std::size_t letters = 0;
   std::size_t even = 0;
-  // A pixel either way is the placing of small type, not a varied width.
-  const double spread = std::max(MaxPitchSpread * pitch, 1.0);
-  for (const double step : steps) even += std::fabs(step - pitch) <= spread;
-  return static_cast<double>(even) >= MinPitchShare * static_cast<double>(steps.size()) ? pitch : 0;
+  for (const double step : steps) {
+    // A space of a monospaced face is a whole cell or more; one of a cell
+    // and a fraction is a proportional face's, whose letters happen to
+    // be of a width.
+    if (step >= MinSpacePitches * pitch && step < MinMonospacedSpace * pitch) return 0;
+    if (step >= MinSpacePitches * pitch) continue;  // a space
+    ++letters;
+    even += std::fabs(step - pitch) <= spread;
+  }
+  return letters >= MinPitchSteps && static_cast<double>(even) >= MinPitchShare * static_cast<double>(letters) ? pitch : 0;
 }

@@ -11,7 +11,8 @@
 // is a word gap, for one line: the sorted gaps split in two where the
 // classes lie furthest apart for their sizes, at the middle of the step
 // there; only steps of at least two columns whose middle lies between a
-// fifth and three quarters of the letter height count. Where no step is
+// fifth and three quarters of the letter height count, and only where the
+// classes' means lie apart by MinWordGapRatio. Where no step is
 // that wide, the best split at a one-column step counts when it explains
 // at least MinTwoGapShare of the gaps' variance and its classes' means lie
 // two columns apart (two sizes of gap in small type). Without either,
@@ -23,17 +24,30 @@ double WordGapThreshold(std::vector<std::int32_t> gaps, std::int32_t letterHeigh
 // split; a line of letter and word gaps, well over 0.8.
 inline constexpr double MinTwoGapShare = 0.82;
 
+// MinWordGapRatio: a split counts only where the wider gaps' mean is at
+// least this many times the narrower ones' and a column more (a line of
+// letters alone, its gaps spread from 0 to 13 columns with a step of two
+// at 10, splits nowhere).
+inline constexpr double MinWordGapRatio = 1.8;
+
 // MonospacedPitch(centres)
 // The pitch of a monospaced line from its glyphs' middles (left to right):
-// the median step between neighbours when at least MinPitchShare of the
-// steps lie within MaxPitchSpread of it (or a pixel) and the line has MinPitchLetters
-// glyphs; else 0 (proportional type, whose letters' widths vary more).
+// the mean of the steps between neighbours within 15 % of the step a third
+// of the way up the sorted steps, when
+// at least MinPitchShare of the steps narrower than MinSpacePitches of it
+// (letter to letter, not across a space of any width) lie within
+// MaxPitchSpread of it (or up to a pixel, MaxSmallPitchSpread of a small
+// pitch) and there are MinPitchSteps such steps, and no step lies between
+// MinSpacePitches and MinMonospacedSpace of it; else 0 (proportional type, whose letters' widths vary more).
 // Example: middles 5 15 25 35 55 65 give 10.
 double MonospacedPitch(const std::vector<double>& centres);
 
 inline constexpr std::size_t MinPitchLetters = 6;
 inline constexpr double MinPitchShare = 0.75;
 inline constexpr double MaxPitchSpread = 0.06;
+inline constexpr double MaxSmallPitchSpread = 0.08;
+inline constexpr std::size_t MinPitchSteps = 4;
+inline constexpr double MinMonospacedSpace = 1.75;
 inline constexpr double MinSpacePitches = 1.25;
 
 // MarkWordGaps(marks, glyphs, measure)

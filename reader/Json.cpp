@@ -63,7 +63,7 @@ std::string BoxArray(const ComponentBox& box) {
 }  // namespace
 
 std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>& features,
-                           const PreparedPage* prepared, const std::vector<RefinedChoice>* refined) {
+                           const PreparedPage* prepared) {
   const bool mapped = prepared && !prepared->Geometry.Identity();
   std::string out = "{\"file\":" + JsonString(file);
   out += ",\"width\":" + std::to_string(mapped ? prepared->Geometry.OriginalWidth : Workspace.WorkImage->Width());
@@ -84,22 +84,6 @@ std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>&
   }
   out += "]";
   if (prepared) out += PageReportJson(*prepared);
-  if (refined) {
-    out += ",\"reading\":\"refined\",\"letters\":[";
-    for (std::size_t i = 0; i < refined->size(); ++i) {
-      char confidence[32];
-      std::snprintf(confidence, sizeof confidence, "%.2f", (*refined)[i].Confidence);
-      out += (i > 0 ? ",[" : "[") + JsonFloat((*refined)[i].Distance) + "," + confidence + "]";
-    }
-    out += "],\"rejected\":[";
-    bool first = true;
-    for (std::size_t i = 0; i < refined->size(); ++i) {
-      if (!(*refined)[i].Rejected) continue;
-      out += (first ? "" : ",") + std::to_string(i);
-      first = false;
-    }
-    out += "]";
-  }
   out += ",\"text\":" + JsonString(Workspace.ResultText) + "}";
   return out;
 }

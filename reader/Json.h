@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/Workspace.h"
-#include "recognition/refined/RefinedClassifier.h"
 #include "imaging/PagePreparation.h"
 
 // JsonString(text)
@@ -33,13 +32,10 @@ std::string JsonFloat(float value);
 // workspace's LabelCount, components + 1 (label 0 is the background); boxes
 // are entries 1 .. LabelCount-1 and features[i] belongs to component i + 1. With
 // prepared, the size and the boxes are the file page's (PageGeometry) and
-// PageReportJson's members come before "text".
-// With refined (the refined reading's choices, one per component),
-// "reading":"refined" and "letters":[[distance,confidence],..] come
-// before "text" too.
+// PageReportJson's members come before "text". The default reading's
+// object is RefinedResultJson's.
 std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>& features,
-                           const PreparedPage* prepared = nullptr,
-                           const std::vector<RefinedChoice>* refined = nullptr);
+                           const PreparedPage* prepared = nullptr);
 
 // ReadErrorJson(file, message): {"file":..,"error":..}.
 std::string ReadErrorJson(std::string_view file, std::string_view message);

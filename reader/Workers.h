@@ -1,6 +1,6 @@
 // Reading files in worker processes. The recognition workspace is one per
 // process by design, so parallel reads need processes, not threads: each
-// worker is a fork of the reader after the templates are loaded.
+// worker is a fork of the reader after its model (and templates) are loaded.
 #pragma once
 
 #include <cstddef>

@@ -41,7 +41,7 @@ bool ReadsBlank(ReadProgress& progress) {
 
 }  // namespace
 
-std::vector<HuFeatures> ReadLoadedPage(const LetterModel* refined, std::vector<RefinedChoice>* choices, bool rejects) {
+std::vector<HuFeatures> ReadLoadedPage() {
   FeatureCollector collector;
   // A page larger than the window's gets label cells of its own size.
   const PageLabelCells labelCells(Workspace.WorkImage ? Workspace.WorkImage->Width() : 0,
@@ -49,8 +49,6 @@ std::vector<HuFeatures> ReadLoadedPage(const LetterModel* refined, std::vector<R
   HeadlessProgress progress;
   if (ReadsBlank(progress)) {
     Workspace.ResultText.clear();
-  } else if (refined != nullptr) {
-    ClassifyComponentsRefined(*refined, progress, &collector, choices, rejects);
   } else {
     ClassifyComponents(progress, &collector);
   }

@@ -1,11 +1,10 @@
-// The window's read over the page already in WorkImage, keeping each
-// component's invariants for the outputs that show them.
+// The exact reading of the page already in WorkImage: the window's read,
+// keeping each component's invariants for the outputs that show them.
 #pragma once
 
 #include <vector>
 
 #include "core/Workspace.h"
-#include "recognition/refined/RefinedClassifier.h"
 
 // ReadLoadedPage()
 // Segmentation then classification over WorkImage, exactly as the read
@@ -14,8 +13,5 @@
 // AverageWidth and ResultText hold the read. A page with no mark reads as
 // empty text (LabelCount 1, no invariants), where the window stops with
 // "Division by zero". A page over MaxImageSide is read in label cells sized
-// for it (PageLabelCells). Other errors are the stages' own. With refined, the
-// refined reading classifies instead and choices gets its choices; rejects
-// false reads every mark as its nearest letter, never RejectCharacter.
-std::vector<HuFeatures> ReadLoadedPage(const LetterModel* refined = nullptr,
-                                       std::vector<RefinedChoice>* choices = nullptr, bool rejects = true);
+// for it (PageLabelCells). Other errors are the stages' own.
+std::vector<HuFeatures> ReadLoadedPage();

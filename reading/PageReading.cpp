@@ -42,7 +42,7 @@ int ReadingLine(std::int32_t key, int width) {
   return static_cast<int>((2 * static_cast<std::int64_t>(key) + 1) / (3 * static_cast<std::int64_t>(width)));
 }
 
-PageReading CollectPageReading(const std::vector<HuFeatures>& features, const std::vector<RefinedChoice>* refined) {
+PageReading CollectPageReading(const std::vector<HuFeatures>& features) {
   PageReading page;
   page.Width = Workspace.WorkImage->Width();
   page.Height = Workspace.WorkImage->Height();
@@ -57,14 +57,8 @@ PageReading CollectPageReading(const std::vector<HuFeatures>& features, const st
     ComponentReading reading{};
     reading.Box = box;
     reading.Letter = text[at++];
-    const std::size_t i = static_cast<std::size_t>(k - 1);
-    if (refined != nullptr && i < refined->size()) {
-      reading.Distance = (*refined)[i].Distance;
-      reading.Confidence = (*refined)[i].Confidence;
-    } else {
-      reading.Distance = NearestTemplateDistance(features[i]);
-      reading.Confidence = ConfidenceFromDistance(reading.Distance);
-    }
+    reading.Distance = NearestTemplateDistance(features[static_cast<std::size_t>(k - 1)]);
+    reading.Confidence = ConfidenceFromDistance(reading.Distance);
     reading.Line = ReadingLine(box.OrderKey, page.Width);
     reading.StartsWord = k == 1 || spaced || reading.Line != page.Components.back().Line;
     page.Components.push_back(reading);

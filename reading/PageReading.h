@@ -1,6 +1,6 @@
-// What one read left in the workspace, per component, in the shape the
-// reader's page formats need: box, letter, nearest-template distance, and
-// the line and word it belongs to.
+// One read's letters in the shape the reader's page formats need: box,
+// letter, nearest-template distance (exact) or score (default), and the
+// line and word it belongs to.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +8,12 @@
 
 #include "core/Workspace.h"
 #include "imaging/PageGeometry.h"
-#include "recognition/refined/RefinedClassifier.h"
 
 struct ComponentReading {
   ComponentBox Box;       // inclusive bounds, as in BoxTable
   char Letter;            // the letter the read gave it
-  float Distance;         // to the nearest template, computed as the classifier does,
-                          // or the refined reading's distance on its model's scale
+  float Distance;         // to the nearest template, computed as the classifier does;
+                          // 0 for the default reading
   double Confidence;      // 0..100 from the distance
   double Score;           // the refined page stage's classifier score (higher
                           // is better); 0 where the read had none
@@ -44,13 +43,10 @@ float NearestTemplateDistance(const HuFeatures& features);
 // Example: W 40, keys 4, 26 -> line 0; key 63 -> line 1.
 int ReadingLine(std::int32_t key, int width);
 
-// CollectPageReading(features, refined)
-// After a successful read: BoxTable[1 .. LabelCount-1], the letters and
-// spaces of ResultText, features[i] the invariants of component i + 1.
-// refined: the refined reading's choices (same order), whose distances and
-// confidences replace the templates'; null for the exact reading.
-PageReading CollectPageReading(const std::vector<HuFeatures>& features,
-                               const std::vector<RefinedChoice>* refined = nullptr);
+// CollectPageReading(features)
+// After a successful exact read: BoxTable[1 .. LabelCount-1], the letters
+// and spaces of ResultText, features[i] the invariants of component i + 1.
+PageReading CollectPageReading(const std::vector<HuFeatures>& features);
 
 // InOriginalPixels(page, geometry)
 // The read's page in the file's pixels (size and every box), for the

@@ -11,6 +11,7 @@
 #include "imaging/PageLoad.h"
 #include "imaging/PageOptions.h"
 #include "imaging/PagePreparation.h"
+#include "layout/PageBudget.h"
 #include "reading/RefinedPageRead.h"
 #include "recognition/refined/LetterModel.h"
 
@@ -24,6 +25,7 @@ struct PageRequest {
   const LetterModel* Model = nullptr;  // the default reading's scores; must outlive the read
   CharacterSet Characters = CharacterSet::Every;  // what the default reading may read
   bool KeepPage = false;               // the prepared page stays in WorkImage (a picture draws it)
+  PageBudget Budget;                   // what the default reading's page stage may spend
 };
 
 struct PageRead {

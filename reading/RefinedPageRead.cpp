@@ -26,10 +26,7 @@ PageReading RefinedPageReading(const RefinedPageRead& read, bool rejects) {
 
 RefinedPageRead InOriginalPixels(RefinedPageRead read, const PageGeometry& geometry) {
   if (geometry.Identity()) return read;
-  const auto map = [&](PageBox& box) {
-    const ComponentBox mapped = ToOriginalBox(geometry, ToComponentBox(box));
-    box = PageBox{mapped.MinX, mapped.MinY, mapped.MaxX, mapped.MaxY};
-  };
+  const auto map = [&](PageBox& box) { box = ToOriginalBox(geometry, box); };
   read.Width = geometry.OriginalWidth;
   read.Height = geometry.OriginalHeight;
   PageLayout& layout = read.Layout;

@@ -50,13 +50,6 @@ void Join(std::vector<std::uint32_t>& parent, std::uint32_t a, std::uint32_t b) 
 
 }  // namespace
 
-PageBox Enclosing(const PageBox& box, const PageBox& other) noexcept {
-  if (box.MaxX < box.MinX) return other;
-  if (other.MaxX < other.MinX) return box;
-  return PageBox{std::min(box.MinX, other.MinX), std::min(box.MinY, other.MinY), std::max(box.MaxX, other.MaxX),
-                 std::max(box.MaxY, other.MaxY)};
-}
-
 namespace {
 
 // The labeling over any page whose rows give their runs of ink:
@@ -136,4 +129,36 @@ InkMarks LabelInkRuns(const InkBits& page) {
       x = NextBit(row, end, page.Width, true);
     }
   });
+}
+
+std::uint64_t CountInkRuns(const InkBits& page) {
+  std::uint64_t runs = 0;
+  const std::size_t fullWords = static_cast<std::size_t>(page.Width) / 32;
+  const int tail = page.Width % 32;
+  for (int y = 0; y < page.Height; ++y) {
+    const std::uint32_t* row = page.Row(y);
+    std::uint32_t left = 0;  // the bit left of the word's first: the last word's last
+    for (std::size_t w = 0; w <= fullWords; ++w) {
+      if (w == fullWords && tail == 0) break;
+      const std::uint32_t word = w < fullWords ? row[w] : row[w] & (~0u << (32 - tail));
+      // A run starts at an ink bit whose left neighbour is white.
+      runs += static_cast<std::uint64_t>(std::popcount(word & ~((word >> 1) | (left << 31))));
+      left = word & 1u;
+    }
+  }
+  return runs;
+}
+
+std::uint64_t CountInkRuns(const TBitmap& image) {
+  std::uint64_t runs = 0;
+  for (int y = 0; y < image.Height(); ++y) {
+    const std::uint32_t* colours = image.Row(y);
+    bool ink = false;
+    for (int x = 0; x < image.Width(); ++x) {
+      const bool here = !IsWhite(colours[x]);
+      runs += here && !ink;
+      ink = here;
+    }
+  }
+  return runs;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/InkBits.h"
+#include "core/PageBox.h"
 #include "platform/Bitmap.h"
 
 // One row's stretch of ink, X0 .. X1 inclusive.
@@ -18,20 +19,6 @@ struct InkRun {
   std::int32_t X0;
   std::int32_t X1;
 };
-
-// Inclusive bounds of a set of pixels.
-struct PageBox {
-  std::int32_t MinX = 0;
-  std::int32_t MinY = 0;
-  std::int32_t MaxX = -1;
-  std::int32_t MaxY = -1;
-  std::int32_t Width() const noexcept { return MaxX - MinX + 1; }
-  std::int32_t Height() const noexcept { return MaxY - MinY + 1; }
-  bool operator==(const PageBox&) const = default;
-};
-
-// Box grown to hold other; an empty box (MaxX < MinX) takes other whole.
-PageBox Enclosing(const PageBox& box, const PageBox& other) noexcept;
 
 struct InkMarks {
   int Width = 0;
@@ -58,3 +45,10 @@ InkMarks LabelInkRuns(const TBitmap& image);
 // The same marks, runs and order as LabelInkRuns(image) for an image whose
 // not-white pixels are page's set bits.
 InkMarks LabelInkRuns(const InkBits& page);
+
+// CountInkRuns(page), CountInkRuns(image)
+// The runs of ink LabelInkRuns would find, counted without keeping any: the
+// labeling's memory (about 32 bytes a run) known before it is spent.
+// Example: a 1 px checkerboard of 4 x 4 has 8 runs.
+std::uint64_t CountInkRuns(const InkBits& page);
+std::uint64_t CountInkRuns(const TBitmap& image);

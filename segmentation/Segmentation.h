@@ -11,9 +11,9 @@
 // Steps 1 to 13 of a read, in order: clear the grid, reset the tables,
 // progress range (Min 1, then Max H), the raster pass with its row counter,
 // resolution, relabelling and renumbering, then the box step (done per
-// group from what the raster pass noted of each label; the same result as
-// ComputeBoxes),
-// ComputeAverageWidth, AssignReadingOrder and SortComponents.
+// group from what the raster pass noted of each label: the inclusive
+// bounds of its cells), ComputeAverageWidth, AssignReadingOrder and
+// SortComponents.
 // Errors: the progress range error for an image of height 0, "Division by
 // zero" when there is no component, TextTooManyMarks when a 3000th label
 // would be needed, TextImageTooLarge for an image larger than the label
@@ -29,12 +29,6 @@ void SegmentWorkImage(ReadProgress& progress);
 std::int32_t MergeLabels(std::int32_t first, std::int32_t second, std::int32_t count);
 
 // The later steps, also callable one by one, in this order.
-
-// ComputeBoxes()
-// Reads the inner region of LabelGrid (rows 1 .. H-2, columns 1 .. W-2 of
-// WorkImage); widens the inclusive bounds of BoxTable[cell] for every
-// non-zero cell. Expects entries 1 .. LabelCount-1 reset to the empty box.
-void ComputeBoxes();
 
 // ComputeAverageWidth()
 // AverageWidth = sum of MaxX - MinX over BoxTable[1 .. LabelCount-1],

@@ -58,7 +58,10 @@ std::string ChooseReading(int argc, char** argv) {
       return "unknown argument " + word + " (the window takes --reading exact|refined and --model FILE)";
     }
   }
-  if (!refined) return "";
+  if (!refined) {
+    Loaded.reset();
+    return "";
+  }
   try {
     Loaded = std::make_unique<LetterModel>(LoadModelFile(model));
   } catch (const ModelFileError& error) {

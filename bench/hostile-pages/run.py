@@ -40,8 +40,8 @@ def main():
     parser.add_argument("--sides", default="500,1000,2000")
     parser.add_argument("--repeat", type=int, default=1)
     parser.add_argument("--timeout", type=float, default=120)
-    parser.add_argument("extra", nargs="*")
-    options = parser.parse_args()
+    options, extra = parser.parse_known_args()
+    options.extra = [word for word in extra if word != "--"]
     sides = [int(s) for s in options.sides.split(",")]
     with tempfile.TemporaryDirectory() as scratch:
         for kind in options.kinds.split(","):

@@ -53,7 +53,6 @@ class TControl : public TComponent {
   const TFont& Font() const noexcept { return font_; }
   void SetFont(const TFont& font);
 
-  TForm* Parent() const noexcept { return parent_; }
   // Handle()
   // The Qt widget, for the platform and for tests that act as the user.
   QWidget* Handle() const noexcept { return widget_.get(); }

@@ -51,7 +51,6 @@ class TForm : public TComponent {
   std::string Caption() const;
   void SetCaption(const std::string& text);
 
-  TFormBorderStyle BorderStyle() const noexcept { return borderStyle_; }
   void SetBorderStyle(TFormBorderStyle style);
 
   // The font new controls start with and that the canvas writes in.

@@ -12,18 +12,16 @@ class TOpenDialog : public TComponent {
   // Owned and destroyed by owner.
   explicit TOpenDialog(TForm* owner);
 
-  // Filter()
+  // SetFilter(filter)
   // Pairs of description and pattern separated by '|', as in
   // "Bitmap resimler (*.bmp)|*.bmp"; a pattern may list several masks
   // separated by ';'.
-  const std::string& Filter() const noexcept { return filter_; }
   void SetFilter(const std::string& filter) { filter_ = filter; }
 
   // FileName()
   // Empty at first; the full name the user last confirmed. The dialog
   // proposes it when it opens.
   const std::string& FileName() const noexcept { return fileName_; }
-  void SetFileName(const std::string& name) { fileName_ = name; }
 
   // Execute()
   // Runs the dialog modally, in the folder of FileName, or the first time

@@ -5,6 +5,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <climits>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +17,8 @@
 #include "python/module/ModuleRead.h"
 #include "recognition/refined/ModelFile.h"
 #include "imaging/EncodedImage.h"
+#include "imaging/ImageMessages.h"
+#include "imaging/PageLimits.h"
 #include "imaging/PageOptions.h"
 
 namespace py = pybind11;
@@ -42,8 +46,8 @@ PageResult WithoutGil(Read read) {
 // The reader's page options by their Python names, onto its own structure
 // through its own parser, so both take the same values with the same
 // defaults: invert and fit are flags (a bool), binarize and deskew take
-// the option's value (deskew also a bool for auto or off).
-PageOptions PageOptionsFrom(const py::dict& options) {
+// the option's value (deskew also a bool for auto or off), pdf_dpi a number.
+PageOptions PageOptionsFrom(const py::dict& options, PageBudget& budget) {
   PageOptions page;
   for (const auto& [key, value] : options) {
     const std::string name = py::str(key);
@@ -52,10 +56,28 @@ PageOptions PageOptionsFrom(const py::dict& options) {
     if (name == "invert" || name == "fit") {
       if (!py::isinstance<py::bool_>(value)) throw py::type_error("zerdali.read: " + name + " is True or False");
       if (value.cast<bool>()) reason = ApplyPageOption(page, word, nullptr);
+    } else if (name == "pdf_dpi") {
+      if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value)) {
+        throw py::type_error("zerdali.read: pdf_dpi is a whole number");
+      }
+      reason = ApplyPageOption(page, "--pdf-dpi", std::string(py::str(value)).c_str());
     } else if (name == "binarize" || name == "deskew") {
       std::string text = py::str(value);
       if (name == "deskew" && py::isinstance<py::bool_>(value)) text = value.cast<bool>() ? "auto" : "off";
       reason = ApplyPageOption(page, word, text.c_str());
+    } else if (name == "max_marks" || name == "max_seconds") {
+      // Whole numbers from 0 (0: no bound), as the reader's --max-marks.
+      const bool whole = py::isinstance<py::int_>(value) && !py::isinstance<py::bool_>(value);
+      if (!whole || value.cast<py::int_>() < py::int_(0) || value.cast<py::int_>() > py::int_(std::int64_t{1} << 53)) {
+        throw py::value_error("zerdali.read: " + name + " is a whole number from 0 (0: no bound), not " +
+                              std::string(py::repr(value)));
+      }
+      const auto number = value.cast<std::uint64_t>();
+      if (name == "max_marks") {
+        budget.MostMarks = number;
+        budget.ByPage = false;
+      }
+      else budget.MostSeconds = static_cast<double>(number);
     } else {
       throw py::type_error("zerdali.read: unknown option " + name);
     }
@@ -169,8 +191,22 @@ py::dict ResultDict(const PageResult& result) {
   out["letters"] = letters;
   out["preparation"] = PreparationDict(result.Prepared);
   out["reading"] = result.Refined ? "refined" : "exact";
+  // What the page stage's budget left out; empty when the page was read whole.
+  out["unread"] = result.Refined ? result.Layout.Layout.CutNote : std::string();
   if (result.Refined) AddLayout(result.Layout.Layout, result.Rejects, out);
   return out;
+}
+
+// A pixel array's page over the reader's limit, refused in the reader's
+// words with its size as given.
+void RefuseOverLimit(py::ssize_t width, py::ssize_t height, bool fit) {
+  constexpr auto limit = static_cast<py::ssize_t>(MaxPageSide);
+  if (width <= limit && height <= limit) return;
+  if (width <= INT_MAX && height <= INT_MAX) {
+    throw ReadFailure(PageOverLimitMessage(static_cast<int>(width), static_cast<int>(height), fit));
+  }
+  throw ReadFailure("page is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, over the reader's limit of " +
+                    std::to_string(MaxPageSide) + " x " + std::to_string(MaxPageSide) + ", and more than --fit scales down");
 }
 
 PixelKind KindOf(const py::array& pixels) {
@@ -192,34 +228,52 @@ struct ReadingModel {
   std::shared_ptr<const LetterModel> Model;
 };
 
-py::dict ReadPath(const std::string& path, int page, const TemplateSet* templates, const ReadingModel* model,
-                  const py::dict& options, bool rejects) {
-  const PageOptions pageOptions = PageOptionsFrom(options);
-  const LetterModel* letters = model ? model->Model.get() : nullptr;
-  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates, letters, rejects); }));
+// "every" or "capitals", as zerdali-read's --characters takes them.
+CharacterSet CharactersFrom(const std::string& name) {
+  if (name == "every") return CharacterSet::Every;
+  if (name == "capitals") return CharacterSet::Capitals;
+  throw py::value_error("zerdali.read: characters is every or capitals, not '" + name + "'");
 }
 
-py::dict ReadBytes(const py::bytes& bytes, int page, const TemplateSet* templates, const ReadingModel* model,
-                   const py::dict& options, bool rejects) {
+py::dict ReadPath(const std::string& path, std::int64_t page, const TemplateSet* templates, const ReadingModel* model,
+                  const py::dict& options, bool rejects, const std::string& characters) {
+  const CharacterSet set = CharactersFrom(characters);
+  PageBudget budget;
+  const PageOptions pageOptions = PageOptionsFrom(options, budget);
   const LetterModel* letters = model ? model->Model.get() : nullptr;
-  const PageOptions pageOptions = PageOptionsFrom(options);
+  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates, letters, rejects, budget, set); }));
+}
+
+py::dict ReadBytes(const py::bytes& bytes, std::int64_t page, const TemplateSet* templates, const ReadingModel* model,
+                   const py::dict& options, bool rejects, const std::string& characters) {
+  const CharacterSet set = CharactersFrom(characters);
+  const LetterModel* letters = model ? model->Model.get() : nullptr;
+  PageBudget budget;
+  const PageOptions pageOptions = PageOptionsFrom(options, budget);
   const std::string_view data(bytes);  // the bytes object outlives the read
   return ResultDict(WithoutGil([&] {
     const auto* first = reinterpret_cast<const std::uint8_t*>(data.data());
-    return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates, letters, rejects);
+    return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates, letters, rejects,
+                         budget, set);
   }));
 }
 
 py::dict ReadPixels(const py::array& pixels, const TemplateSet* templates, const ReadingModel* model,
-                    const py::dict& options, bool rejects) {
+                    const py::dict& options, bool rejects, const std::string& characters) {
+  const CharacterSet set = CharactersFrom(characters);
   const LetterModel* letters = model ? model->Model.get() : nullptr;
-  const PageOptions pageOptions = PageOptionsFrom(options);
+  PageBudget budget;
+  const PageOptions pageOptions = PageOptionsFrom(options, budget);
   const PixelKind kind = KindOf(pixels);
+  // The size before any copy: a broadcast view may stand for more pixels
+  // than memory holds.
+  RefuseOverLimit(pixels.shape(1), pixels.shape(0), pageOptions.Fit);
   // A C-ordered copy only when the caller's array is not one already.
   const py::array rows = py::array::ensure(pixels, py::array::c_style);
+  if (!rows) throw py::error_already_set();
   const PixelPage page{static_cast<const std::uint8_t*>(rows.data()), static_cast<std::size_t>(rows.shape(0)),
                        static_cast<std::size_t>(rows.shape(1)), kind};
-  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates, letters, rejects); }));
+  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates, letters, rejects, budget, set); }));
 }
 
 }  // namespace
@@ -258,9 +312,9 @@ PYBIND11_MODULE(_zerdali, module) {
            py::arg("path"));
 
   module.def("read_path", &ReadPath, py::arg("path"), py::arg("page"), py::arg("templates").none(true), py::arg("model").none(true),
-             py::arg("options"), py::arg("rejects") = true);
+             py::arg("options"), py::arg("rejects") = true, py::arg("characters") = "every");
   module.def("read_bytes", &ReadBytes, py::arg("data"), py::arg("page"), py::arg("templates").none(true),
-             py::arg("model").none(true), py::arg("options"), py::arg("rejects") = true);
+             py::arg("model").none(true), py::arg("options"), py::arg("rejects") = true, py::arg("characters") = "every");
   module.def("read_pixels", &ReadPixels, py::arg("pixels"), py::arg("templates").none(true), py::arg("model").none(true),
-             py::arg("options"), py::arg("rejects") = true);
+             py::arg("options"), py::arg("rejects") = true, py::arg("characters") = "every");
 }

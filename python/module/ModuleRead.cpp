@@ -58,11 +58,14 @@ PageResult DefaultResult(PageRead read, int pageCount, bool rejects) {
 }
 
 // The room's request: exactly, or the default reading with model.
-PageRequest RequestOf(const PageOptions& options, const LetterModel* model) {
+PageRequest RequestOf(const PageOptions& options, const LetterModel* model, const PageBudget& budget,
+                      CharacterSet characters) {
   PageRequest request;
+  request.Characters = characters;
   request.Reading = model != nullptr ? ReadingKind::Refined : ReadingKind::Exact;
   request.Page = options;
   request.Model = model;
+  request.Budget = budget;
   return request;
 }
 
@@ -70,15 +73,15 @@ PageResult ResultOf(PageRead read, int pageCount, const LetterModel* model, bool
   return model != nullptr ? DefaultResult(std::move(read), pageCount, rejects) : ExactResult(std::move(read), pageCount);
 }
 
-PageResult ReadPageOf(const PageFile& file, int page, const PageOptions& options, const LetterModel* model,
-                      bool rejects) {
+PageResult ReadPageOf(const PageFile& file, std::int64_t page, const PageOptions& options, const LetterModel* model,
+                      bool rejects, const PageBudget& budget, CharacterSet characters) {
   const int count = file.PageCount();
   if (page < 0 || page >= count) {
     // Named as Python and the reader name pages: from 1.
     throw std::out_of_range("no page " + std::to_string(page + 1) + " in a file of " + std::to_string(count) +
                             (count == 1 ? " page" : " pages"));
   }
-  return ResultOf(ReadPage(file, page, RequestOf(options, model)), count, model, rejects);
+  return ResultOf(ReadPage(file, static_cast<int>(page), RequestOf(options, model, budget, characters)), count, model, rejects);
 }
 
 // Under the lock: install the templates the exact reading needs (the
@@ -102,22 +105,24 @@ PageResult Locked(const TemplateSet* templates, const LetterModel* model, Read r
 
 }  // namespace
 
-PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet* templates,
-                        const LetterModel* model, bool rejects) {
+PageResult ReadFilePage(const std::string& path, std::int64_t page, const PageOptions& options,
+                        const TemplateSet* templates, const LetterModel* model, bool rejects, const PageBudget& budget,
+                        CharacterSet characters) {
   return Locked(templates, model,
-                [&] { return ReadPageOf(PageFile(path, options.Fit), page, options, model, rejects); });
+                [&] { return ReadPageOf(PageFile(path, options.Fit), page, options, model, rejects, budget, characters); });
 }
 
-PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, int page, const PageOptions& options,
-                         const TemplateSet* templates, const LetterModel* model, bool rejects) {
+PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, std::int64_t page, const PageOptions& options,
+                         const TemplateSet* templates, const LetterModel* model, bool rejects, const PageBudget& budget,
+                         CharacterSet characters) {
   return Locked(templates, model,
-                [&] { return ReadPageOf(PageFile(std::move(bytes)), page, options, model, rejects); });
+                [&] { return ReadPageOf(PageFile(std::move(bytes)), page, options, model, rejects, budget, characters); });
 }
 
 PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet* templates,
-                         const LetterModel* model, bool rejects) {
+                         const LetterModel* model, bool rejects, const PageBudget& budget, CharacterSet characters) {
   return Locked(templates, model, [&] {
     LoadPixelPage(pixels);
-    return ResultOf(ReadWorkImage(RequestOf(options, model)), 1, model, rejects);
+    return ResultOf(ReadWorkImage(RequestOf(options, model, budget, characters)), 1, model, rejects);
   });
 }

@@ -13,6 +13,7 @@
 #include "python/module/TemplateSet.h"
 #include "imaging/PageOptions.h"
 #include "imaging/PagePreparation.h"
+#include "layout/PageBudget.h"
 #include "reading/PageReading.h"
 #include "reading/RefinedPageRead.h"
 #include "recognition/refined/LetterModel.h"
@@ -45,10 +46,15 @@ struct PageResult {
 // read; rejects false as --no-reject; templates unused and may be null),
 // without one the window's read with templates installed. Errors are
 // the program's exceptions with zerdali-read's messages; a page index
-// outside the file is std::out_of_range. The caller must not hold the GIL.
-PageResult ReadFilePage(const std::string& path, int page, const PageOptions& options, const TemplateSet* templates,
-                        const LetterModel* model, bool rejects = true);
-PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, int page, const PageOptions& options,
-                         const TemplateSet* templates, const LetterModel* model, bool rejects = true);
+// outside the file is std::out_of_range, the page named as given. budget
+// bounds the default reading's page stage; characters as --characters. The
+// caller must not hold the GIL.
+PageResult ReadFilePage(const std::string& path, std::int64_t page, const PageOptions& options,
+                        const TemplateSet* templates, const LetterModel* model, bool rejects = true,
+                        const PageBudget& budget = {}, CharacterSet characters = CharacterSet::Every);
+PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, std::int64_t page, const PageOptions& options,
+                         const TemplateSet* templates, const LetterModel* model, bool rejects = true,
+                         const PageBudget& budget = {}, CharacterSet characters = CharacterSet::Every);
 PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet* templates,
-                         const LetterModel* model, bool rejects = true);
+                         const LetterModel* model, bool rejects = true, const PageBudget& budget = {},
+                         CharacterSet characters = CharacterSet::Every);

@@ -71,6 +71,6 @@ void ClassifyComponentsRefined(const LetterModel& model, ReadProgress& progress,
     if (k >= 2 && SpaceBefore(k)) text.push_back(' ');
     const RefinedChoice choice = ChooseFromFeatures(model, features, rejects);
     if (choices != nullptr) choices->push_back(choice);
-    text.push_back(choice.Rejected ? RejectCharacter : static_cast<char>('A' + choice.Letter));
+    text.push_back(choice.Rejected ? RejectedCharacter : static_cast<char>('A' + choice.Letter));
   }
 }

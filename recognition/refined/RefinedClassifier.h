@@ -11,9 +11,6 @@
 #include "recognition/refined/LetterModel.h"
 #include "core/MarkScore.h"
 
-// What the text holds for a mark that is no capital letter.
-inline constexpr char RejectCharacter = '~';
-
 struct RefinedChoice {
   std::uint8_t Letter = 0;  // 0 = 'A'; the nearest letter, even when rejected
   float Distance = 0;       // root mean square per feature to that letter's Gaussian
@@ -32,7 +29,7 @@ RefinedChoice ChooseLetter(const LetterModel& model, const MarkPixels& mark, boo
 
 // ClassifyComponentsRefined(model, progress, observer, choices, rejects):
 // the exact classifier's sequence (progress, invariants, observer, space
-// rule) with the letter from ChooseLetter, RejectCharacter for a rejected
+// rule) with the letter from ChooseLetter, RejectedCharacter for a rejected
 // mark. The observer is told the invariants of the mark's own pixels that
 // the refined reading computed (the same pixels as the window's, computed
 // on the mark's own bitmap). choices, when given, gets one entry per component in reading order

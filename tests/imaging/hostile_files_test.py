@@ -155,13 +155,22 @@ def gif_screen(width, height):
             b"\x2c" + struct.pack("<HHHH", 0, 0, width, height) + b"\0" + b"\x02\x02\x4c\x01\0" + b"\x3b")
 
 
+def plain_pbm(width, height, rows):
+    """The page as netpbm's plain PBM: pixel digits without white space
+    between them, 70 to a line."""
+    stride = (width + 7) // 8
+    digits = "".join("1" if rows[y * stride + x // 8] >> (7 - x % 8) & 1 else "0"
+                     for y in range(height) for x in range(width))
+    return b"P1\n%d %d\n" % (width, height) + "\n".join(digits[i:i + 70] for i in range(0, len(digits), 70)).encode()
+
+
 def hostile_table(reader, templates, samples, scratch):
     word = os.path.join(samples, "word.bmp")
     width, height, rows = bilevel(word)
     over = "over the reader's limit of 10000 x 10000, and more than --fit scales down (64 million pixels, 32768 a side)"
     cases = [
         # name, bytes, status, message (None: read, giving the word's text)
-        ("document.pdf", b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", 1, "not an image file (PDF)"),
+        ("document.pdf", b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", 1, "truncated pdf file (no end of file marker)"),
         ("drawing.ps", b"%!PS-Adobe-3.0\n%%BoundingBox: 0 0 612 792\n", 1, "not an image file (PostScript)"),
         ("page.pam", b"P7\nWIDTH 4\nHEIGHT 4\nDEPTH 1\nMAXVAL 255\nTUPLTYPE GRAYSCALE\nENDHDR\n" + b"\0" * 16, 1,
          "a format the reader does not read (PAM)"),
@@ -179,6 +188,11 @@ def hostile_table(reader, templates, samples, scratch):
         ("directory-cut.tif", b"II*\0" + struct.pack("<I", 4096) + b"\0" * 100, 1, "truncated tiff image"),
         ("tiled.tif", tiff(width, height, rows, tile=64), 0, None),
         ("animated.webp", animated_webp(word, scratch), 0, None),
+        ("unspaced.pbm", plain_pbm(width, height, rows), 0, None),
+        ("zero-wide.pbm", b"P4\n0 5\n", 1, "not a readable pnm image"),
+        ("cut.pbm", b"P4\n16 4\n\xff\xff\0", 1, "truncated pnm image"),
+        ("letter-on-a-line.pbm", b"P1\n2 2\n1x01", 1, "not a readable pnm image"),
+        ("too-tall.pgm", b"P5\n3 40000\n255\n" + b"\xff" * 64, 1, "page is 3 x 40000 pixels, " + over),
     ]
     for name, data, status, message in cases:
         path = os.path.join(scratch, name)
@@ -190,6 +204,88 @@ def hostile_table(reader, templates, samples, scratch):
             check(got_status == status, f"{name}, {reading}: status {got_status}, not {status}")
             check(err == expected_err, f"{name}, {reading}: stderr {err!r}, not {expected_err!r}")
             check(out == expected_out, f"{name}, {reading}: the pages read give {out!r}")
+
+    # Pages that read as nothing but must read: no mark, or one.
+    blank = [
+        ("one-pixel.pbm", b"P4\n1 1\n\x80"),  # 8 bytes, all a raw 1 x 1 page needs
+        ("thin-grey.pgm", b"P5\n1 1200\n255\n" + b"\x80" * 1200),  # once "out of memory"
+        ("thin-gradient.pgm", b"P5\n5 6500\n255\n" + bytes(range(256)) * 127),
+    ]
+    for name, data in blank:
+        path = os.path.join(scratch, name)
+        open(path, "wb").write(data)
+        for reading in READINGS:
+            got_status, out, err = run(reader, reading, "--templates", templates, path, word)
+            read = out.endswith(page_text(samples, "word", reading))
+            check(got_status == 0 and err == "" and read, f"{name}, {reading}: status {got_status}, {err!r}, {out!r}")
+
+
+def pbm(rows):
+    """A raw PBM of rows of '#' (black) and '.'."""
+    width, height = len(rows[0]), len(rows)
+    packed = b"".join(int("".join("1" if c == "#" else "0" for c in row).ljust((width + 7) // 8 * 8, "0"), 2)
+                      .to_bytes((width + 7) // 8, "big") for row in rows)
+    return b"P4\n%d %d\n" % (width, height) + packed
+
+
+def budget_pages(reader, templates, samples, scratch):
+    """Pages whose marks would cost the page stage more than its budget, the
+    default reading's: read so far or refused in one line that says what
+    reads them whole, and the page after them read."""
+    word = os.path.join(samples, "word.bmp")
+    dots = pbm(["#." * 100 if y % 2 == 0 else "." * 200 for y in range(200)])  # 100 lines of 100 dots
+    # 5 lines of 5 squares of 40 x 40, each scored as 2 marks for its box.
+    squares = pbm(["".join("#" if 10 <= x < 250 and (x - 10) % 50 < 40 and (y - 10) % 80 < 40 else "." for x in range(260))
+                   for y in range(400)])
+    # 2000 strokes 3002 high: more runs than the labeling takes (6 million).
+    strokes = pbm(["#." * 2000] * 3002)
+    cases = [
+        ("dots.pbm", dots, ["--max-marks", "4000"],
+         "10000 marks, more than the page stage's budget of 4000 marks scored (--max-marks 10000 reads it)"),
+        ("squares.pbm", squares, ["--max-marks", "30"],
+         "read to the page stage's budget of 30 marks scored: the first 3 of 5 lines (--max-marks 0 reads it whole)"),
+        ("strokes.pbm", strokes, [],
+         "6004000 runs of ink, more than the page stage's 6000000: dense noise, dots or hatching rather than text "
+         "(--max-marks 1000667 reads it)"),
+        ("dots-within.pbm", dots, [], None),
+    ]
+    for name, data, options, message in cases:
+        path = os.path.join(scratch, name)
+        open(path, "wb").write(data)
+        status, out, err = run(reader, "refined", "--templates", templates, *options, path, word)
+        check(status == (1 if message else 0), f"{name}: status {status}")
+        check(err == (f"{path}: {message}\n" if message else ""), f"{name}: stderr {err!r}")
+        check(out.endswith(page_text(samples, "word", "refined")), f"{name}: the page after it gives {out[-80:]!r}")
+
+
+def padded_files(reader, templates, samples, scratch):
+    """Files longer than their image: read to the end they declare, so 600 MB
+    after the image (a sparse file here) is never read; once such a file was
+    read whole and refused as larger than the reader takes."""
+    word = os.path.join(samples, "word.bmp")
+    for ext, options in [("png", []), ("webp", ["-define", "webp:lossless=true"])]:
+        path = os.path.join(scratch, "padded." + ext)
+        subprocess.run(["convert", word, *options, path], check=True)
+        os.truncate(path, 600 << 20)
+        for reading in READINGS:
+            status, out, err = run(reader, reading, "--templates", templates, path)
+            check(status == 0 and err == "" and out == page_text(samples, "word", reading),
+                  f"padded {ext}, {reading}: {status} {err!r} {out!r}")
+
+
+def silent_inputs(reader, templates, samples, scratch):
+    """A FIFO no one writes, as a page and as the list of pages: refused
+    after a few seconds in one line, and the pages after it read."""
+    word = os.path.join(samples, "word.bmp")
+    fifo = os.path.join(scratch, "silent.fifo")
+    os.mkfifo(fifo)
+    waited = "nothing came from it in 5 seconds (a FIFO or device no one writes)"
+    status, out, err = run(reader, "refined", "--templates", templates, fifo, word)
+    check(status == 1 and err == f"{fifo}: {waited}\n" and out == page_text(samples, "word", "refined"),
+          f"FIFO as a page: {status} {err!r} {out!r}")
+    status, out, err = run(reader, "exact", "--templates", templates, "--files-from", fifo, word)
+    check(status == 1 and err == f"zerdali-read: cannot open file list {fifo}: {waited}\n" and
+          out == page_text(samples, "word", "exact"), f"FIFO as the list: {status} {err!r} {out!r}")
 
 
 def thousand_pages(reader, templates, samples, scratch, reading):
@@ -227,6 +323,9 @@ def main():
     reader, templates, samples = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as scratch:
         hostile_table(reader, templates, samples, scratch)
+        budget_pages(reader, templates, samples, scratch)
+        padded_files(reader, templates, samples, scratch)
+        silent_inputs(reader, templates, samples, scratch)
         for reading in READINGS:
             thousand_pages(reader, templates, samples, scratch, reading)
     if failures:

@@ -83,9 +83,9 @@ TEST(PageBudget, LinesPastTheBudgetAreNotReadAndTheNoteSaysSo) {
       {"no bound", PageBudget{0, 0}, 5, 20, BudgetLimit::None, ""},
       {"just enough", PageBudget{20, 0}, 5, 20, BudgetLimit::None, ""},
       {"two lines and a half", PageBudget{10, 0}, 2, 8, BudgetLimit::Marks,
-       "read to the page stage's budget of 10 marks scored: the first 2 of 5 lines"},
+       "read to the page stage's budget of 10 marks scored: the first 2 of 5 lines (--max-marks 0 reads it whole)"},
       {"less than a line", PageBudget{3, 0}, 0, 0, BudgetLimit::Marks,
-       "read to the page stage's budget of 3 marks scored: the first 0 of 5 lines"},
+       "read to the page stage's budget of 3 marks scored: the first 0 of 5 lines (--max-marks 0 reads it whole)"},
   };
   const InkMarks marks = LabelInkRuns(Rows());
   for (const Case& c : cases) {
@@ -113,7 +113,8 @@ TEST(PageBudget, JoinsStopWhenTheMarksAreSpentAndTheClockStopsTheStage) {
   EXPECT_TRUE(spent.Joins.empty());
   EXPECT_EQ(spent.CutBy, BudgetLimit::Marks);
   EXPECT_EQ(spent.CutNote,
-            "read to the page stage's budget of 20 marks scored: broken and touching letters not looked for from line 1 of 1");
+            "read to the page stage's budget of 20 marks scored: broken and touching letters not looked for from line 1 of 1 "
+            "(--max-marks 0 reads it whole)");
 
   // A nanosecond is gone before the second line is scored.
   CountingScorer timed;
@@ -121,6 +122,7 @@ TEST(PageBudget, JoinsStopWhenTheMarksAreSpentAndTheClockStopsTheStage) {
   EXPECT_LT(late.Lines.size(), 5u);
   EXPECT_EQ(late.CutBy, BudgetLimit::Seconds);
   EXPECT_EQ(late.CutNote.substr(0, 46), "read to the page stage's budget of 1 seconds: ");
+  EXPECT_EQ(late.CutNote.substr(late.CutNote.size() - 32), "(--max-seconds 0 reads it whole)");
 }
 
 TEST(ScoringCost, OneMarkAndOneMoreForEachThousandPixels) {
@@ -129,8 +131,20 @@ TEST(ScoringCost, OneMarkAndOneMoreForEachThousandPixels) {
   EXPECT_EQ(ScoringCost(32, 32), 2u);
   EXPECT_EQ(ScoringCost(64, 32), 3u);
   EXPECT_EQ(ScoringCost(10000, 10000), 1u + 100000000u / 1024u);
-  EXPECT_EQ(MostRuns(PageBudget{}), 4 * DefaultMostMarks);
+  EXPECT_EQ(MostRuns(PageBudget{}), 6 * DefaultMostMarks);
   EXPECT_EQ(MostRuns(PageBudget{0, 0}), 0u);
+  EXPECT_EQ(MostRuns(PageBudget{10, 0}), 6 * DefaultMostMarks);
+  EXPECT_EQ(MostRuns(PageBudget{2 * DefaultMostMarks, 0}), 12 * DefaultMostMarks);
+  EXPECT_EQ(TooManyRunsMessage(50000001, PageBudget{}),
+            "50000001 runs of ink, more than the page stage's 6000000: dense noise, dots or hatching rather than text "
+            "(--max-marks 8333334 reads it)");
+  EXPECT_EQ(MarksPastBudgetMessage(3000000, PageBudget{}),
+            "3000000 marks, more than the page stage's budget of 1000000 marks scored (--max-marks 3000000 reads it)");
+  // The default shrinks with the page; a budget given stays as it is.
+  EXPECT_EQ(ForPage(PageBudget{}, 20000, 20000).MostMarks, DefaultMostMarks);
+  EXPECT_EQ(ForPage(PageBudget{}, 2000, 2000).MostMarks, 2000u * 2000u / 200u + 131072u);
+  EXPECT_EQ(ForPage(PageBudget{50, 0, false}, 2000, 2000).MostMarks, 50u);
+  EXPECT_EQ(ForPage(PageBudget{0, 0}, 2000, 2000).MostMarks, 0u);
 }
 
 }  // namespace

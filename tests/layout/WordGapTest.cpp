@@ -32,6 +32,10 @@ TEST(WordGapThreshold, SplitsEachLineByItsOwnGaps) {
       {"two sizes of gap one column apart",
        {1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 5, 5, 5, 6, 6, 6, 6, 7}, 14, 3.5},
       {"one word in small type", {1, 1, 2, 2, 2, 3, 3, 1, 2, 3, 2}, 14, 5.6},
+      // Liberation Sans 72 px, the alphabet run on without a space: a step
+      // of two at 10, but the wider gaps are no letter gap and a space.
+      {"letters alone, gaps spread wide",
+       {11, 13, 8, 11, 8, 8, 12, 8, 9, 7, 9, 7, 6, 8, 6, 0, 2, 4, 3, 3, 7, 8, 9, 8, 9, 7, 11, 13, 8, 12, 8, 7, 12}, 50, 20.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -51,8 +55,15 @@ TEST(MonospacedPitch, FoundOnlyWhereTheLettersStandInEvenCells) {
   };
   const Case cases[] = {
       {"the documented example", {5, 15, 25, 35, 55, 65}, 10},
-      // 9 pt at 150 dpi: cells of 11.25 pixels placed to the pixel.
-      {"small type placed to the pixel", {5, 16, 28, 39, 50, 61, 73, 95, 106}, 11},
+      // 9 pt at 150 dpi: cells of 11.25 pixels placed to the pixel; the
+      // pitch is the letters' mean step.
+      {"small type placed to the pixel", {5, 16, 28, 39, 51, 62, 73, 96, 107}, 79.0 / 7},
+      // groff's Courier at 200 dpi, justified: short words, spaces of 2.2
+      // to 2.5 cells.
+      {"a justified monospaced line", {10, 28, 46, 64, 83, 124, 142, 184, 202, 220, 261}, 127.0 / 7},
+      // Liberation Sans Narrow at 150 dpi: letters of a width, but a space
+      // a cell and a third.
+      {"narrow capitals with narrow spaces", {6, 18, 31, 45, 59, 79, 93, 107, 121}, 0},
       // Capitals of a proportional face: I and M beside A and O.
       {"proportional capitals", {6, 17, 24, 31, 45, 58, 67, 77, 84}, 0},
       {"too few letters to tell", {5, 15, 25, 35, 45}, 0},

@@ -3,14 +3,16 @@
 samples and the held-out pages equal (floats by their bits) and each
 letter's box, confidence and distance as the hOCR shows them; paths, bytes
 and pixel arrays give one result; bad pages and template folders raise
-ReadError with the reader's message; two threads reading at once, each
-with its own template set, get what one after the other gets.
+ReadError with the reader's message; the refined reading reads without
+any templates; two threads reading at once, each with its own template
+set, get what one after the other gets.
 
 usage: module_test.py ZERDALI_READ TEMPLATE_DIR SOURCE_DIR
 (with the build tree's python folder on PYTHONPATH)
 """
 import dataclasses
 import glob
+import json
 import os
 import re
 import shutil
@@ -19,6 +21,7 @@ import sys
 import tempfile
 import threading
 import unittest
+import warnings
 
 import numpy as np
 
@@ -201,6 +204,14 @@ class ReaderOptionsAndFormats(unittest.TestCase):
         mixed = os.path.join(SOURCE, "tests", "data", "refined", "rejects", "not-only-capitals.bmp")
         refused = zerdali.read(mixed, templates=self.templates, model=model)
         self.assertEqual(refused.text, "No 2024-117 READS\nHello WORLD 42 ok")
+        # Among the capitals alone, as zerdali-read --characters capitals.
+        capitals = zerdali.read(mixed, templates=self.templates, model=model, characters="capitals")
+        wanted = reader_json(READER, TEMPLATES, [mixed], flags=["--reading", "refined", "--characters", "capitals",
+                                                                 "--model", model.path])[0]
+        self.assertEqual(same_as_reader(capitals, wanted), [])
+        self.assertIn("~", capitals.text)
+        with self.assertRaises(ValueError):
+            zerdali.read(mixed, model=model, characters="greek")
         self.assertTrue(all(letter.confidence == 0 for letter in refused.letters if letter.char == "~"))
         every = zerdali.read(mixed, templates=self.templates, model=model, reject=False)
         self.assertNotIn("~", every.text)
@@ -218,10 +229,12 @@ class ReaderOptionsAndFormats(unittest.TestCase):
         tiff = os.path.join(self.scratch, "two.tif")
         subprocess.run([convert, word, png], check=True)
         subprocess.run([convert, word, paragraph, tiff], check=True)
-        for path in (png, tiff):
+        pdf = os.path.join(SOURCE, "tests", "data", "pdf", "scanned.pdf")
+        for path in (png, tiff, pdf):
             with open(path, "rb") as f:
                 data = f.read()
             self.check_against_reader(path, [], {}, {"path": path, "bytes": data})
+        self.check_against_reader(pdf, ["--pdf-dpi", "150"], {"pdf_dpi": 150}, {"path": pdf})
         # Pages count from 1 as the reader names them: two.tif[2] is page=2.
         second = zerdali.read(tiff, templates=self.templates, page=2)
         self.assertEqual((second.file, second.path, second.page, second.pages), (tiff + "[2]", tiff, 2, 2))
@@ -236,6 +249,7 @@ class ReaderOptionsAndFormats(unittest.TestCase):
         for options, error in [({"binarize": "bogus"}, ValueError), ({"binarize": 0}, ValueError),
                                ({"deskew": "sometimes"}, ValueError), ({"invert": "yes"}, TypeError),
                                ({"colour": True}, TypeError), ({"page": 2}, IndexError),
+                               ({"pdf_dpi": 20}, ValueError), ({"pdf_dpi": "300"}, TypeError),
                                ({"page": 0}, IndexError), ({"page": "1"}, TypeError), ({"reading": "fuzzy"}, ValueError)]:
             with self.subTest(options=options), self.assertRaises(error):
                 zerdali.read(word, templates=self.templates, **options)
@@ -302,9 +316,95 @@ class Errors(unittest.TestCase):
             "float pixels": lambda: zerdali.read(np.zeros((4, 4), np.float32), templates=self.templates),
             "four channels": lambda: zerdali.read(np.zeros((4, 4, 4), np.uint8), templates=self.templates),
             "templates by name": lambda: zerdali.read(b"", templates=TEMPLATES),
+            "a 0-D array": lambda: zerdali.read(np.array(3, np.uint8)),
+            "a list": lambda: zerdali.read([[0, 1], [1, 0]]),
+            "a numpy scalar": lambda: zerdali.read(np.uint8(3)),
         }.items():
-            with self.subTest(case=name), self.assertRaises(TypeError):
+            with self.subTest(case=name), self.assertRaises(TypeError) as caught:
                 call()
+            # In the module's words, not the binding's ("incompatible function arguments").
+            self.assertTrue(str(caught.exception).startswith("zerdali.read: "), str(caught.exception))
+
+    def test_sizes_and_numbers_are_judged_before_anything_is_copied(self):
+        word = os.path.join(SOURCE, "samples", "word.bmp")
+        over = "over the reader's limit of 10000 x 10000, and more than --fit scales down"
+        for side in (50000, 10 ** 6):
+            # A view of one byte standing for more pixels than memory holds.
+            view = np.broadcast_to(np.uint8(255), (side, side))
+            with self.subTest(side=side), self.assertRaises(zerdali.ReadError) as caught:
+                zerdali.read(view)
+            self.assertTrue(str(caught.exception).startswith(f"page is {side} x {side} pixels, {over}"),
+                            str(caught.exception))
+        for page, message in [(2 ** 31, "no page 2147483648 in a file of 1 page"),
+                              (2 ** 70, "zerdali.read: no page 1180591620717411303424: no file has that many")]:
+            with self.subTest(page=page), self.assertRaises(IndexError) as caught:
+                zerdali.read(word, page=page)
+            self.assertEqual(str(caught.exception), message)
+        for value in (-1, True, 1.5, "9"):
+            with self.subTest(max_marks=value), self.assertRaises(ValueError):
+                zerdali.read(word, max_marks=value)
+        with self.assertRaises(zerdali.ReadError) as caught:
+            zerdali.read(word, model=os.path.join(SOURCE, "assets", "model"))
+        self.assertEqual(str(caught.exception), "Model file " + os.path.join(SOURCE, "assets", "model") +
+                         " is a folder, not a model file")
+
+    def test_a_page_past_the_budget_is_read_so_far_and_says_so(self):
+        # 5 lines of 5 squares of 40 x 40, each scored as 2 marks for its box.
+        squares = np.zeros((400, 260), bool)
+        for line in range(5):
+            for square in range(5):
+                squares[10 + 80 * line:50 + 80 * line, 10 + 50 * square:50 + 50 * square] = True
+        whole = zerdali.read(squares)
+        self.assertEqual(whole.unread, "")
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            part = zerdali.read(squares, max_marks=30)
+        self.assertEqual(part.unread, "read to the page stage's budget of 30 marks scored: the first 3 of 5 lines "
+                         "(--max-marks 0 reads it whole)")
+        self.assertEqual([str(w.message) for w in caught], ["page: " + part.unread])
+        self.assertEqual(part.text.split("\n"), whole.text.split("\n")[:3])
+        # More marks than the budget: refused before the page stage.
+        dots = np.zeros((100, 100), bool)
+        dots[::2, ::2] = True
+        with self.assertRaises(zerdali.ReadError) as refused:
+            zerdali.read(dots, max_marks=100)
+        self.assertEqual(str(refused.exception),
+                         "2500 marks, more than the page stage's budget of 100 marks scored (--max-marks 2500 reads it)")
+
+
+class DefaultReadingWithoutTemplates(unittest.TestCase):
+    def test_a_missing_templates_folder_stops_only_the_exact_reading(self):
+        # In a Python of its own: the default template set is loaded once a
+        # process. The refined reading needs no templates, so it reads every
+        # sample from a path, its bytes and its pixels as it reads here.
+        program = """
+import json, sys, zerdali
+from pages import read_bmp24
+out = {}
+for path in sys.argv[1:]:
+    with open(path, "rb") as f:
+        data = f.read()
+    out[path] = [repr(zerdali.read(source)) for source in (path, data, read_bmp24(path))]
+try:
+    zerdali.read(sys.argv[1], reading="exact")
+    out["exact"] = "read"
+except zerdali.ReadError as error:
+    out["exact"] = str(error)
+print(json.dumps(out))
+"""
+        missing = os.path.join(tempfile.gettempdir(), "zerdali-no-such-templates-%d" % os.getpid())
+        self.assertFalse(os.path.exists(missing))
+        pages = sample_pages()
+        done = subprocess.run([sys.executable, "-c", program, *pages], capture_output=True, text=True,
+                              env=dict(os.environ, ZERDALI_TEMPLATES=missing))
+        self.assertEqual(done.returncode, 0, done.stderr)
+        read = json.loads(done.stdout)
+        for path in pages:
+            with self.subTest(page=os.path.basename(path)):
+                here = zerdali.read(path)
+                self.assertEqual(read[path][0], repr(here))
+                self.assertEqual(read[path][1:], [repr(dataclasses.replace(here, file=None, path=None))] * 2)
+        self.assertTrue(read["exact"].startswith("Cannot open file " + missing + "/arial36_0.bmp"), read["exact"])
 
 
 class Threads(unittest.TestCase):

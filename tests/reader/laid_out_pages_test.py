@@ -32,6 +32,8 @@ PAGES = [
     ("two columns turned a quarter clockwise", "two-columns", ["-rotate", "90"], 1.0, 90),
     ("title, columns, footer upside down", "title-columns-footer", ["-rotate", "180"], 1.0, 180),
     ("three columns turned a quarter counter-clockwise", "three-columns", ["-rotate", "270"], 1.0, 270),
+    ("two columns turned a quarter and 8 degrees more", "two-columns",
+     ["-background", "white", "-rotate", "98"], 1.0, 90),
     ("two columns skewed 12 degrees", "two-columns", ["-background", "white", "-rotate", "12"], 1.0, 0),
     ("title, columns, footer skewed -12 degrees", "title-columns-footer",
      ["-background", "white", "-rotate", "-12"], 1.0, 0),

@@ -151,7 +151,7 @@ std::vector<std::uint32_t> BitsOf(const TBitmap& image, InkBits& bits) {
 }
 
 // The 1-bit labeling gives exactly the bitmap's marks: runs, boxes, ink
-// and numbering.
+// and numbering; and CountInkRuns counts those runs.
 void ExpectSameAsFromBits(const TBitmap& image) {
   InkBits bits;
   const std::vector<std::uint32_t> words = BitsOf(image, bits);
@@ -163,6 +163,9 @@ void ExpectSameAsFromBits(const TBitmap& image) {
   EXPECT_EQ(fromBits.FirstRun, fromColours.FirstRun);
   EXPECT_EQ(fromBits.InkCount, fromColours.InkCount);
   ASSERT_EQ(fromBits.Runs.size(), fromColours.Runs.size());
+  // Counted without labeling, padding bits ignored, the same runs.
+  EXPECT_EQ(CountInkRuns(bits), fromColours.Runs.size());
+  EXPECT_EQ(CountInkRuns(image), fromColours.Runs.size());
   for (std::size_t r = 0; r < fromBits.Runs.size(); ++r) {
     const InkRun &a = fromBits.Runs[r], &b = fromColours.Runs[r];
     ASSERT_EQ(std::tie(a.Y, a.X0, a.X1), std::tie(b.Y, b.X0, b.X1)) << "run " << r;

@@ -47,8 +47,6 @@ const char* const Usage =
     "                     marks of FILE when it has them, else added at its end\n"
     "  --pages DIR        keep the held-out pages there as BMP files with their text\n"
     "  --leave-one-out    also read each face drawn by the model built without it\n"
-    "  --cell MILLI       accepted for older scripts; no effect\n"
-    "  --neighbours K     accepted for older scripts; no effect\n"
     "  --version          print the version\n"
     "  -h, --help         this text\n"
     "\n"
@@ -116,10 +114,6 @@ Options Parse(int argc, char** argv) {
     else if (word == "--grid") {
       options.Grid = WholeNumber(value, word, 4, 8);
       if (options.Grid % 2 != 0) throw std::invalid_argument("--grid takes 4, 6 or 8, not '" + value + "'");
-    }
-    else if (word == "--neighbours" || word == "--cell") {
-      WholeNumber(value, word, 0, 1000);
-      std::fprintf(stderr, "zerdali-model: %s has no effect on a model of one Gaussian per character\n", word.c_str());
     }
     else throw std::invalid_argument("unknown option " + word);
   }
@@ -277,7 +271,7 @@ int Run(const Options& options) {
                          StrokeTable(assembled.Figures, assembled.Bolder, assembled.Thinner);
     if (!outside.Figures.empty()) {
       report += "\nFaces outside the model:\n\n" + StrokeTable(outside.Figures, outside.Bolder, outside.Thinner) +
-                "\nThe same on mixed-case lines:\n\n" + LeftOutTable(outside.Mixed, {}, outside.Mixed, {});
+                "\nOn lines of capitals and mixed-case lines:\n\n" + LeftOutTable(outside.Figures, {}, outside.Mixed, {});
     }
     report += "\nConfidence bands, every held-out drawing above:\n\n" + ConfidenceTable(all) + "\n" + PagesTable(pages);
     WriteReportSection(options.Report, report);

@@ -1,6 +1,5 @@
 // MonoFont: one FreeType face at a fixed pixel size, rendered one bit per
 // pixel (no anti-aliasing), and the white canvas the glyphs are drawn on.
-// Templates and sample pages both come from here, so they share one look.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,9 @@
-// zerdali-render: draws the letter templates and the sample pages with one
-// font in monochrome, and writes them as 24-bit BMP files.
+// zerdali-render: draws sample and test pages of capital letters with one
+// font in monochrome, and writes them as 24-bit BMP files. (The templates
+// come from the template builder, tools/templates/.)
 //
-//   zerdali-render templates --font FILE [--margin M] OUTDIR
 //   zerdali-render page --font FILE --pixel-size N --width W --height H
 //                       [--margin M] [--line-pitch P] [--eighths 1] TEXTFILE OUTFILE
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,14 +18,10 @@
 
 namespace {
 
-constexpr int TemplatePixelsPerEm = 48;  // 36 pt at 96 dpi
 constexpr int MaxCanvasSide = 4000;      // far beyond any page the reader accepts
 
 const char* const Usage =
     "usage:\n"
-    "  zerdali-render templates --font FILE [--margin M] OUTDIR\n"
-    "      arial36_0.bmp .. arial36_25.bmp: A..Z at 48 px per em (36 pt at 96 dpi),\n"
-    "      all on one canvas that holds the largest letter plus M white pixels (2).\n"
     "  zerdali-render page --font FILE --pixel-size N --width W --height H\n"
     "                      [--margin M] [--line-pitch P] [--eighths 1] TEXTFILE OUTFILE\n"
     "      each line of TEXTFILE (capital letters A-Z and spaces) as one text line,\n"
@@ -65,32 +60,6 @@ int Number(const Arguments& args, const std::string& name, int fallback, int low
   const int value = std::atoi(found->second.c_str());
   if (value < low || value > high) throw std::invalid_argument("--" + name + " out of range");
   return value;
-}
-
-void RenderTemplates(const Arguments& args) {
-  if (args.positional.size() != 1) throw std::invalid_argument("templates takes one OUTDIR");
-  const MonoFont font(Required(args, "font"), TemplatePixelsPerEm);
-  const int margin = Number(args, "margin", 2, 0, 100);
-
-  std::vector<MonoGlyph> glyphs;
-  int widest = 0, above = 0, below = 0;
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    glyphs.push_back(font.Render(letter));
-    widest = std::max(widest, glyphs.back().Width);
-    above = std::max(above, glyphs.back().Top);
-    below = std::max(below, glyphs.back().Rows - glyphs.back().Top);
-  }
-  // One canvas for all 26: the scan window is template 0's size, so every
-  // letter must fit inside it, left-aligned on a common baseline.
-  const int width = widest + 2 * margin;
-  const int height = above + below + 2 * margin;
-  for (int index = 0; index < 26; ++index) {
-    Canvas canvas(width, height);
-    const MonoGlyph& glyph = glyphs[static_cast<std::size_t>(index)];
-    DrawGlyph(canvas, glyph, margin - glyph.Left, margin + above);
-    WriteBmp24(args.positional[0] + "/arial36_" + std::to_string(index) + ".bmp", width, height, canvas.Pixels);
-  }
-  std::printf("26 templates of %d x %d\n", width, height);
 }
 
 std::vector<std::string> ReadLines(const std::string& path) {
@@ -146,9 +115,7 @@ void RenderPage(const Arguments& args) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   try {
-    if (mode == "templates") {
-      RenderTemplates(Parse(argc, argv));
-    } else if (mode == "page") {
+    if (mode == "page") {
       RenderPage(Parse(argc, argv));
     } else {
       std::fputs(Usage, mode == "--help" ? stdout : stderr);

@@ -1,6 +1,6 @@
 // Model files that pass their checksum but hold what no training gives, and
 // paths that are no model file: each refused in one line naming the file
-// (and the letter), before anything is read or summed.
+// (and the character), before anything is read or summed.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -60,6 +60,8 @@ TEST(ModelBounds, SumsAndFactorsNoTrainingGivesAreRefusedNamingTheLetter) {
       {"a sum near 2^62, which merging would overflow",
        [](LetterModel& m) { m.Sums[25].Scatter[3] = std::int64_t{1} << 62; },
        "M is damaged: letter Z's sums are more than its 12 drawings can give"},
+      {"a digit's sum", [](LetterModel& m) { m.Sums[53].Sum[8] = -(12 * (std::int64_t{1} << 19) + 1); },
+       "M is damaged: digit 1's sums are more than its 12 drawings can give"},
       {"a negative square", [](LetterModel& m) { m.Sums[0].Scatter[0] = -1; },
        "M is damaged: letter A's sums are more than its 12 drawings can give"},
       {"an absurd weight", [](LetterModel& m) { m.Weight[4] = 3e38f; },
