@@ -97,10 +97,10 @@ def reading_in(reader, samples, data, scratch):
 
 
 def images_listed(pdf):
-    """(width, height, bits, encoding) of each image pdfimages -list finds, in page order."""
+    """(width, height, colour, bits, encoding) of each image pdfimages -list finds, in page order."""
     done = subprocess.run(["pdfimages", "-list", pdf], capture_output=True, check=True)
     rows = [line.split() for line in done.stdout.decode().splitlines()[2:]]
-    return [(int(row[3]), int(row[4]), int(row[7]), row[8]) for row in rows]
+    return [(int(row[3]), int(row[4]), row[5], int(row[7]), row[8]) for row in rows]
 
 
 def writing_out(reader, samples, data, scratch):
@@ -110,7 +110,10 @@ def writing_out(reader, samples, data, scratch):
     subprocess.run(["convert", paragraph, "-colorspace", "gray", "-blur", "0x1", grey], check=True)
     subprocess.run(["convert", paragraph, "-fill", "red", "-draw", "rectangle 700,370 780,430", "-quality", "85",
                     colour], check=True)
-    files = [os.path.join(data, "scanned.pdf"), paragraph, grey, colour, os.path.join(data, "typeset.pdf")]
+    colour_bmp = os.path.join(scratch, "colour-bmp.bmp")
+    subprocess.run(["convert", paragraph, "-fill", "red", "-draw", "rectangle 700,370 780,430", "BMP3:" + colour_bmp],
+                   check=True)
+    files = [os.path.join(data, "scanned.pdf"), paragraph, grey, colour, colour_bmp, os.path.join(data, "typeset.pdf")]
     document = os.path.join(scratch, "all.pdf")
     status, out, err = run(reader, "-j", "1", "--json", "--pdf", document, *files)
     check(status == 0, f"--pdf: {status} {err}")
@@ -120,7 +123,7 @@ def writing_out(reader, samples, data, scratch):
     for number, page in enumerate(pages, 1):
         lines = pdftotext_lines(document, number)
         check(lines == page["text"].split("\n"), f"page {number} ({page['file']}): pdftotext {lines}")
-    check(len(pages) == 7, f"seven pages: {[p['file'] for p in pages]}")
+    check(len(pages) == 8, f"eight pages: {[p['file'] for p in pages]}")
     # A search finds each word where it stands: pdftotext's word boxes over the reading's.
     points = 72.0 / 300.0
     done = subprocess.run(["pdftotext", "-bbox", "-f", "3", "-l", "3", document, "-"], capture_output=True, check=True)
@@ -139,10 +142,11 @@ def writing_out(reader, samples, data, scratch):
               f"{text}: found at {box}, read at {pixels}")
     # The pictures are the files' own: a scanned PDF page's G4 stream as it
     # was, G4 for a black-and-white page, the JPEG's own bytes, lossless Flate
-    # for the grey ones (a typeset page as drawn).
+    # for grey and colour (a typeset page as drawn).
     listed = images_listed(document)
-    check(listed == [(800, 440, 1, "ccitt"), (400, 100, 1, "ccitt"), (800, 440, 1, "ccitt"), (800, 440, 8, "image"),
-                     (800, 440, 8, "jpeg"), (1242, 1750, 8, "image"), (1242, 1750, 8, "image")], f"pictures {listed}")
+    check(listed == [(800, 440, "gray", 1, "ccitt"), (400, 100, "gray", 1, "ccitt"), (800, 440, "gray", 1, "ccitt"),
+                     (800, 440, "gray", 8, "image"), (800, 440, "rgb", 8, "jpeg"), (800, 440, "rgb", 8, "image"),
+                     (1242, 1750, "gray", 8, "image"), (1242, 1750, "gray", 8, "image")], f"pictures {listed}")
     streams = {}
     for name, pdf in (("in", files[0]), ("out", document)):
         subprocess.run(["pdfimages", "-ccitt", "-f", "1", "-l", "2", pdf, os.path.join(scratch, name)], check=True)
@@ -174,8 +178,9 @@ def writing_out(reader, samples, data, scratch):
     # One document per file in a folder; the document the same from three workers.
     folder = os.path.join(scratch, "pdfs")
     status, _, err = run(reader, "-j", "3", "--pdf", folder, *files)
-    check(status == 0 and sorted(os.listdir(folder)) == ["colour.pdf", "grey.pdf", "paragraph.pdf", "scanned.pdf",
-                                                         "typeset.pdf"], f"--pdf folder: {err} {os.listdir(folder)}")
+    check(status == 0 and sorted(os.listdir(folder)) == ["colour-bmp.pdf", "colour.pdf", "grey.pdf", "paragraph.pdf",
+                                                         "scanned.pdf", "typeset.pdf"],
+          f"--pdf folder: {err} {os.listdir(folder)}")
     check(pdftotext_lines(os.path.join(folder, "scanned.pdf"), 2) == ["ZERDALI"], "the folder's scanned.pdf page 2")
     # A document that would replace a file read, and one that cannot be written.
     shutil.copy(files[0], os.path.join(folder, "own.pdf"))
