@@ -6,7 +6,8 @@ typeset one (groff through Ghostscript, its font embedded) read page by
 page, with FILE[N] names, the scan at its pictures' own size whatever
 --pdf-dpi says, the typeset one at --pdf-dpi; a protected,
 a cut and a damaged PDF each refused in one line naming it, the next file
-read all the same; --max-pages as for TIFF.
+read all the same; a page poppler cannot draw without complaint failing
+alone; --max-pages as for TIFF.
 
 Out: --pdf over those pages and pictures of other kinds: pdftotext gives
 each page's reading, its words where the reading's boxes put them
@@ -58,6 +59,25 @@ def pdftotext_lines(pdf, page, *extra):
     return [line.rstrip() for line in done.stdout.decode().replace("\f", "").splitlines() if line.strip()]
 
 
+def text_pdf(pages):
+    """A PDF of one line of Helvetica a page, each page's content stream as given."""
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
+               b"<< /Type /Pages /Count %d /Kids [%s] >>" % (len(pages), b" ".join(b"%d 0 R" % (4 + 2 * i)
+                                                                             for i in range(len(pages)))),
+               b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    for content in pages:
+        objects.append(b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources << /Font << /F1 3 0 R >> >>"
+                       b" /Contents %d 0 R >>" % (len(objects) + 2))
+        objects.append(b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream")
+    pdf, offsets = b"%PDF-1.4\n", []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(pdf))
+        pdf += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    table = len(pdf)
+    pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1) + b"".join(b"%010d 00000 n \n" % o for o in offsets)
+    return pdf + b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, table)
+
+
 def reading_in(reader, samples, data, scratch):
     scanned, typeset = os.path.join(data, "scanned.pdf"), os.path.join(data, "typeset.pdf")
     damaged = os.path.join(scratch, "damaged.pdf")
@@ -84,6 +104,14 @@ def reading_in(reader, samples, data, scratch):
     for needle in (files[1] + ": pdf file protected by a password", files[2] + ": truncated pdf file",
                    damaged + ": damaged pdf file"):
         check(any(line.startswith(needle) for line in refusals), f"{needle!r} not in {refusals}")
+    # A page poppler complains about while drawing it fails alone; the next is read.
+    operator = os.path.join(scratch, "operator.pdf")
+    with open(operator, "wb") as f:
+        f.write(text_pdf([b"BT /F1 40 Tf 20 30 Td (ZERDALI) Tj ET zzz", b"BT /F1 40 Tf 20 30 Td (ZERDALI) Tj ET"]))
+    status, out, err = run(reader, "--json", operator)
+    check(status == 1 and [(p["file"], p.get("text")) for p in json_pages(out)] == [(operator + "[1]", None),
+                                                                                    (operator + "[2]", "ZERDALI")]
+          and err == operator + "[1]: damaged pdf file (page 1): Unknown operator 'zzz'\n", f"a bad page: {out} {err}")
     # As for TIFF: a file read as one page is named without [1].
     status, out, err = run(reader, "--json", "--max-pages", "1", scanned)
     check(status == 1 and [p["file"] for p in json_pages(out) if "error" not in p] == [scanned]
