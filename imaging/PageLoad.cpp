@@ -116,6 +116,35 @@ std::string CannotOpen(const std::string& file, int error) {
   return FormatMessage(SCannotOpenFile, file) + ": " + std::strerror(error);
 }
 
+std::uint32_t Big32(const std::uint8_t* at) {
+  return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
+}
+
+// A PNG read chunk by chunk to the end of its IEND chunk: what follows
+// the image (a file padded, or two files joined) is never read. A chunk
+// that runs past the file's end leaves the rest to the decoder, which says
+// the file is truncated. Each turn passes one chunk, at least 12 bytes.
+std::size_t ReadPngToItsEnd(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t filled, std::size_t expected) {
+  constexpr std::size_t Signature = 8, ChunkFrame = 12;  // length, type, CRC
+  std::size_t chunk = Signature;
+  for (;;) {
+    filled = ReadInto(descriptor, bytes, filled, chunk + 8, expected);
+    if (filled < chunk + 8) return filled;
+    const std::size_t next = chunk + ChunkFrame + Big32(bytes.data() + chunk);
+    if (next > MaxEncodedBytes) return ReadInto(descriptor, bytes, filled, MaxEncodedBytes + 1, expected);
+    if (std::memcmp(bytes.data() + chunk + 4, "IEND", 4) == 0) return ReadInto(descriptor, bytes, filled, next, expected);
+    chunk = next;
+  }
+}
+
+// A WebP file read to the end its RIFF header declares.
+std::size_t ReadWebPToItsEnd(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t filled, std::size_t expected) {
+  const std::uint32_t riff = std::uint32_t{bytes[4]} | std::uint32_t{bytes[5]} << 8 | std::uint32_t{bytes[6]} << 16 |
+                             std::uint32_t{bytes[7]} << 24;
+  const std::size_t end = std::min<std::size_t>(std::size_t{riff} + 8, MaxEncodedBytes + 1);
+  return ReadInto(descriptor, bytes, filled, end, expected);
+}
+
 }  // namespace
 
 InputPage ReadInput(int descriptor, std::uint64_t expected, bool fit) {
@@ -135,7 +164,14 @@ InputPage ReadInput(int descriptor, std::uint64_t expected, bool fit) {
     std::vector<std::uint8_t>().swap(bytes);
     return input;
   }
-  filled = ReadInto(descriptor, bytes, filled, MaxEncodedBytes + 1, expectedBytes);
+  // Files that say where they end are read to there; the rest whole.
+  if (format == ImageFormat::Png && filled >= 8) {
+    filled = ReadPngToItsEnd(descriptor, bytes, filled, expectedBytes);
+  } else if (format == ImageFormat::WebP) {
+    filled = ReadWebPToItsEnd(descriptor, bytes, filled, expectedBytes);
+  } else {
+    filled = ReadInto(descriptor, bytes, filled, MaxEncodedBytes + 1, expectedBytes);
+  }
   if (filled > MaxEncodedBytes) throw Exception(TextFileTooLarge);
   input.Encoded = format;
   bytes.resize(filled);
