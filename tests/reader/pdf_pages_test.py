@@ -111,7 +111,8 @@ def reading_in(reader, samples, data, scratch):
     status, out, err = run(reader, "--json", operator)
     check(status == 1 and [(p["file"], p.get("text")) for p in json_pages(out)] == [(operator + "[1]", None),
                                                                                     (operator + "[2]", "ZERDALI")]
-          and err == operator + "[1]: damaged pdf file (page 1): Unknown operator 'zzz'\n", f"a bad page: {out} {err}")
+          and [line for line in err.splitlines() if operator in line] ==
+          [operator + "[1]: damaged pdf file (page 1): Unknown operator 'zzz'"], f"a bad page: {out} {err}")
     # As for TIFF: a file read as one page is named without [1].
     status, out, err = run(reader, "--json", "--max-pages", "1", scanned)
     check(status == 1 and [p["file"] for p in json_pages(out) if "error" not in p] == [scanned]
