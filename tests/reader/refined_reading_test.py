@@ -69,6 +69,10 @@ def main():
     mixed = os.path.join(data, "rejects", "not-only-capitals.bmp")
     status, out, err = run(reader, *common, "--model", model, mixed)
     check(status == 0 and out == "No 2024-117 READS\nHello WORLD 42 ok\n\n", "every character: %r %r" % (out, err))
+    _, out, _ = run(reader, *common, "--model", model, "--json", mixed)
+    marks = json.loads(out).get("characters", [])
+    check(marks[:4] == [["N", "capital"], ["o", "lower"], ["2", "digit"], ["0", "digit"]] and ["-", "punctuation"] in marks,
+          "JSON gives each mark's character and kind: %r" % marks[:8])
     capitals = ("--characters", "capitals")
     status, out, err = run(reader, *common, *capitals, "--model", model, mixed)
     words = out.split()
