@@ -122,6 +122,11 @@ PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, std::int64_t page, con
 PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet* templates,
                          const LetterModel* model, bool rejects, const PageBudget& budget, CharacterSet characters) {
   return Locked(templates, model, [&] {
+    // The default reading takes a black-and-white page as the PBM file of
+    // its pixels: a bit a pixel where the window's bitmap takes four bytes.
+    if (model != nullptr && pixels.Kind == PixelKind::Black) {
+      return ReadPageOf(PageFile(PixelPageAsPbm(pixels)), 0, options, model, rejects, budget, characters);
+    }
     LoadPixelPage(pixels);
     return ResultOf(ReadWorkImage(RequestOf(options, model, budget, characters)), 1, model, rejects);
   });

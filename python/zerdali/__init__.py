@@ -218,7 +218,8 @@ def read(source, templates=None, page=1, reading="refined", model=None, reject=T
     1000000) and max_seconds=20: the refined reading's page stage's budget
     a page, 0 for no bound, as zerdali-read's --max-marks and --max-seconds
     (a page past it is read so far; Result.unread and a RuntimeWarning say
-    what was left out).
+    what was left out);
+    pdf_dpi=300 (the dots per inch a PDF page is drawn at, 36..1200).
     """
     if reading not in ("exact", "refined"):
         raise ValueError("zerdali.read: reading is exact or refined, not %r" % (reading,))

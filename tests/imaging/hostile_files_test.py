@@ -170,7 +170,7 @@ def hostile_table(reader, templates, samples, scratch):
     over = "over the reader's limit of 10000 x 10000, and more than --fit scales down (64 million pixels, 32768 a side)"
     cases = [
         # name, bytes, status, message (None: read, giving the word's text)
-        ("document.pdf", b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", 1, "not an image file (PDF)"),
+        ("document.pdf", b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", 1, "truncated pdf file (no end of file marker)"),
         ("drawing.ps", b"%!PS-Adobe-3.0\n%%BoundingBox: 0 0 612 792\n", 1, "not an image file (PostScript)"),
         ("page.pam", b"P7\nWIDTH 4\nHEIGHT 4\nDEPTH 1\nMAXVAL 255\nTUPLTYPE GRAYSCALE\nENDHDR\n" + b"\0" * 16, 1,
          "a format the reader does not read (PAM)"),
@@ -258,6 +258,21 @@ def budget_pages(reader, templates, samples, scratch):
         check(out.endswith(page_text(samples, "word", "refined")), f"{name}: the page after it gives {out[-80:]!r}")
 
 
+def padded_files(reader, templates, samples, scratch):
+    """Files longer than their image: read to the end they declare, so 600 MB
+    after the image (a sparse file here) is never read; once such a file was
+    read whole and refused as larger than the reader takes."""
+    word = os.path.join(samples, "word.bmp")
+    for ext, options in [("png", []), ("webp", ["-define", "webp:lossless=true"])]:
+        path = os.path.join(scratch, "padded." + ext)
+        subprocess.run(["convert", word, *options, path], check=True)
+        os.truncate(path, 600 << 20)
+        for reading in READINGS:
+            status, out, err = run(reader, reading, "--templates", templates, path)
+            check(status == 0 and err == "" and out == page_text(samples, "word", reading),
+                  f"padded {ext}, {reading}: {status} {err!r} {out!r}")
+
+
 def silent_inputs(reader, templates, samples, scratch):
     """A FIFO no one writes, as a page and as the list of pages: refused
     after a few seconds in one line, and the pages after it read."""
@@ -309,6 +324,7 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         hostile_table(reader, templates, samples, scratch)
         budget_pages(reader, templates, samples, scratch)
+        padded_files(reader, templates, samples, scratch)
         silent_inputs(reader, templates, samples, scratch)
         for reading in READINGS:
             thousand_pages(reader, templates, samples, scratch, reading)

@@ -122,6 +122,15 @@ class SourcesGiveOneResult(unittest.TestCase):
                 "bool": rgb[:, :, 0] == 0,
             })
 
+    def test_a_bool_array_reads_as_its_page_in_the_default_reading(self):
+        # The default reading takes a bool array as a PBM of its pixels, not
+        # as the window's bitmap: the same result as the page's file.
+        for path in sample_pages():
+            black = read_bmp24(path)[:, :, 0] == 0
+            with self.subTest(page=os.path.basename(path)):
+                self.assertEqual(dataclasses.replace(zerdali.read(black), file=None, path=None),
+                                 dataclasses.replace(zerdali.read(path), file=None, path=None))
+
     def test_grey_and_colour_pixels_read_as_in_a_bmp(self):
         # Grey and coloured pixels among the black and alone on white: a
         # threshold of the module's own or a wrong byte order in the arrays
@@ -229,10 +238,12 @@ class ReaderOptionsAndFormats(unittest.TestCase):
         tiff = os.path.join(self.scratch, "two.tif")
         subprocess.run([convert, word, png], check=True)
         subprocess.run([convert, word, paragraph, tiff], check=True)
-        for path in (png, tiff):
+        pdf = os.path.join(SOURCE, "tests", "data", "pdf", "scanned.pdf")
+        for path in (png, tiff, pdf):
             with open(path, "rb") as f:
                 data = f.read()
             self.check_against_reader(path, [], {}, {"path": path, "bytes": data})
+        self.check_against_reader(pdf, ["--pdf-dpi", "150"], {"pdf_dpi": 150}, {"path": pdf})
         # Pages count from 1 as the reader names them: two.tif[2] is page=2.
         second = zerdali.read(tiff, templates=self.templates, page=2)
         self.assertEqual((second.file, second.path, second.page, second.pages), (tiff + "[2]", tiff, 2, 2))
@@ -247,6 +258,7 @@ class ReaderOptionsAndFormats(unittest.TestCase):
         for options, error in [({"binarize": "bogus"}, ValueError), ({"binarize": 0}, ValueError),
                                ({"deskew": "sometimes"}, ValueError), ({"invert": "yes"}, TypeError),
                                ({"colour": True}, TypeError), ({"page": 2}, IndexError),
+                               ({"pdf_dpi": 20}, ValueError), ({"pdf_dpi": "300"}, TypeError),
                                ({"page": 0}, IndexError), ({"page": "1"}, TypeError), ({"reading": "fuzzy"}, ValueError)]:
             with self.subTest(options=options), self.assertRaises(error):
                 zerdali.read(word, templates=self.templates, **options)
