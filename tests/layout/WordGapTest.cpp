@@ -27,6 +27,9 @@ TEST(WordGapThreshold, SplitsEachLineByItsOwnGaps) {
       // A narrow space after a slanted letter (MY ANOTHER) is still a space.
       {"narrow space near letter gaps", {0, 2, 3, 5, 6, 6, 9, 11, 13, 15}, 26, 7.5},
       {"a step of one column splits nothing", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 26, 10.4},
+      // Letters drawn 13 columns apart, half a letter height, one narrow I
+      // further: one kind of gap, no word gap.
+      {"letters set loosely", {13, 13, 13, 18, 13, 13, 13, 13}, 26, 19.0},
       // 9 pt Helvetica Narrow at 150 dpi: letter gaps 1-3, word gaps 4-7,
       // no step of two columns between them.
       {"two sizes of gap one column apart",
