@@ -78,3 +78,14 @@ bool SameShape(int capital, int c) {
   if (capital == ClassOf('O')) return c == ClassOf('0');
   return false;
 }
+
+int TwinOfKind(int c, CharacterKind kind) {
+  if (c < 0 || c >= CharacterCount || kind == CharacterKind::Punctuation) return -1;
+  // Each family as capital, lower case, digit.
+  for (const std::string_view family : {std::string_view("Il1"), std::string_view("Oo0")}) {
+    if (family.find(Table[static_cast<std::size_t>(c)]) == std::string_view::npos) continue;
+    const std::size_t at = kind == CharacterKind::Capital ? 0 : kind == CharacterKind::Lower ? 1 : 2;
+    return ClassOf(family[at]);
+  }
+  return -1;
+}

@@ -46,5 +46,9 @@ double CaseThreshold(int c);
 // character drawn alike (l and 1 for I, 0 for O).
 bool SameShape(int capital, int c);
 
+// TwinOfKind(c, kind): for a bar (I, l, 1) or a ring (O, o, 0), the one of
+// that kind (capital I, lower l, digit 1; O, o, 0); -1 for any other c.
+int TwinOfKind(int c, CharacterKind kind);
+
 // ClassOf(character): the class of an ASCII character, -1 when none.
 int ClassOf(char character);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Exception.h"
+#include "imaging/BackgroundEvening.h"
 #include "imaging/GreyLevels.h"
 #include "imaging/PageBands.h"
 
@@ -38,12 +39,16 @@ GreyHistogram HistogramOf(Pix* grey) {
   return histogram;
 }
 
-int MeasureBackgroundSpread(Pix* grey) {
+// sampled: the small copy takes every so many pixels instead of their
+// mean; the tiles' 90th percentiles barely notice and it costs a tenth.
+int MeasureBackgroundSpread(Pix* grey, bool sampled = false) {
   const int width = pixGetWidth(grey), height = pixGetHeight(grey);
   const float scale = std::min(1.0f, static_cast<float>(MeasureSide) / static_cast<float>(std::max(width, height)));
   // A thin page would scale to nothing across; it is small enough as it is.
   const bool thin = scale * static_cast<float>(std::min(width, height)) < 2.0f;
-  PixHandle small(scale < 1.0f && !thin ? pixScaleAreaMap(grey, scale, scale) : pixClone(grey));
+  PixHandle small(scale >= 1.0f || thin ? pixClone(grey)
+                  : sampled       ? pixScaleBySampling(grey, scale, scale)
+                                  : pixScaleAreaMap(grey, scale, scale));
   if (!small) throw Exception("out of memory");
   const int w = pixGetWidth(small.get()), h = pixGetHeight(small.get()), wpl = pixGetWpl(small.get());
   std::vector<std::uint8_t> levels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
@@ -122,6 +127,30 @@ bool IsPureBlackAndWhite(Pix* page) {
   });
 }
 
+namespace {
+
+// IsDarkPage of the page thresholded at threshold, from its histogram.
+bool InkOverHalf(const GreyHistogram& histogram, int threshold) {
+  std::uint64_t ink = 0, area = 0;
+  for (int level = 0; level < 256; ++level) {
+    area += histogram[static_cast<std::size_t>(level)];
+    if (level < threshold) ink += histogram[static_cast<std::size_t>(level)];
+  }
+  return 2 * ink > area;
+}
+
+// Ink over most of the page is the ground: read it the other way round.
+BlackAndWhitePage LightOnDark(Pix* page, const BlackAndWhiteChoice& choice) {
+  if (choice.Invert || choice.RefuseDark) throw Exception(TextLightOnDark);
+  BlackAndWhiteChoice inverted = choice;
+  inverted.Invert = true;
+  BlackAndWhitePage result = MakeBlackAndWhite(page, inverted, true);
+  result.Report.Inverted = true;
+  return result;
+}
+
+}  // namespace
+
 BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice, bool knownImpure) {
   BlackAndWhitePage result;
   if (choice.Mode == BinarizeMode::None) {
@@ -143,8 +172,23 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
     case BinarizeMode::Sauvola:
       result.Report = {"sauvola", -1};
       break;
-    case BinarizeMode::Otsu:
-    case BinarizeMode::Auto: {
+    case BinarizeMode::Auto:
+      if (choice.EvenLight) {
+        // Light on dark is told before evening: evening takes a dark page
+        // for its paper, and the ink left out at the border would hide it.
+        const GreyHistogram plain = HistogramOf(grey.get());
+        if (InkOverHalf(plain, OtsuThreshold(plain).Threshold)) return LightOnDark(page, choice);
+        const bool uneven = MeasureBackgroundSpread(grey.get(), true) > BackgroundSpreadForAdaptive;
+        if (uneven) grey = EvenBackground(grey.get());
+        const GreyHistogram histogram = uneven ? HistogramOf(grey.get()) : plain;
+        const OtsuSplit split = OtsuThreshold(histogram);
+        if (split.Separation < MinOtsuSeparation && split.Threshold > 0) throw Exception(TextNoClearInk);
+        result.Report = {uneven ? "evened-midway" : "ink-midway",
+                         InkRankMidwayThreshold(histogram, split, uneven ? EvenedInkPercent : ScanInkPercent)};
+        break;
+      }
+      [[fallthrough]];
+    case BinarizeMode::Otsu: {
       bool evened = false;
       if (choice.Mode == BinarizeMode::Auto && MeasureBackgroundSpread(grey.get()) > BackgroundSpreadForAdaptive) {
         grey = Checked(pixBackgroundNormSimple(grey.get(), nullptr, nullptr));
@@ -165,20 +209,16 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
     case BinarizeMode::None: break;
   }
   result.Binary = Rebinarize(grey.get(), result.Report);
-  if (IsDarkPage(result.Binary.get())) {
-    if (choice.Invert || choice.RefuseDark) throw Exception(TextLightOnDark);
-    // Ink over most of the page is the ground: read it the other way round.
-    BlackAndWhiteChoice inverted = choice;
-    inverted.Invert = true;
-    result = MakeBlackAndWhite(page, inverted, true);
-    result.Report.Inverted = true;
-    return result;
-  }
+  if (IsDarkPage(result.Binary.get())) return LightOnDark(page, choice);
   result.Grey = std::move(grey);
   return result;
 }
 
 PixHandle Rebinarize(Pix* grey, const BlackAndWhiteReport& report) {
   if (report.Method == "sauvola") return Sauvola(grey);
-  return Checked(pixThresholdToBinary(grey, report.Threshold));
+  PixHandle binary = Checked(pixThresholdToBinary(grey, report.Threshold));
+  // A photographed page's edge and what lies beyond it reach the border; a
+  // letter cut by the border cannot be read whole either.
+  if (report.Method == "evened-midway") binary = Checked(pixRemoveBorderConnComps(binary.get(), 8));
+  return binary;
 }

@@ -13,11 +13,17 @@ struct BlackAndWhiteChoice {
   int Level = 128;      // BinarizeMode::Level: grey levels below it are ink
   bool Invert = false;  // light ink on a dark page
   bool RefuseDark = false;  // refuse a page that reads as light ink on dark rather than invert it
+  // The default reading's Auto: the light evened wherever it varies
+  // (EvenBackground, beyond the page left out) and the threshold taken
+  // midway to the ink's lower levels (InkRankMidwayThreshold). Off for the exact
+  // reading, whose pages stay as they were.
+  bool EvenLight = false;
 };
 
 // How a page was made black and white, for the outputs.
 struct BlackAndWhiteReport {
-  // "as-is", "none", "midway", "background-midway" (auto), "otsu", "sauvola", "level"
+  // "as-is", "none", "midway", "background-midway" (auto), "ink-midway",
+  // "evened-midway" (auto with EvenLight), "otsu", "sauvola", "level"
   std::string Method;
   int Threshold = -1;  // the grey level (ink below it); -1 where it varies over the page
   bool Inverted = false;  // found light on dark and inverted without being told
@@ -35,6 +41,16 @@ struct BlackAndWhitePage {
 // threshold (measured on generated scans: even pages stay under 10, a
 // quarter's fall-off gives 40 and more).
 inline constexpr int BackgroundSpreadForAdaptive = 24;
+
+// ScanInkPercent, EvenedInkPercent: the rank of the ink (in percent,
+// darkest first) the default reading's threshold lies midway to. Measured
+// on generated scans at 150-300 dpi and photos (bench/scans): the ink's
+// median parts blurred letters at 150 dpi and keeps most serifs (60 keeps
+// hairlines better and joins more small letters); an evened photo's grain
+// is strongest where its light was dim, and a lower rank keeps it out of
+// the ink.
+inline constexpr int ScanInkPercent = 50;
+inline constexpr int EvenedInkPercent = 30;
 
 // MinOtsuSeparation: below it the page's levels do not split into ink and
 // background with confidence, and the page is refused.

@@ -53,6 +53,23 @@ int MidwayThreshold(const GreyHistogram& histogram, const OtsuSplit& split) {
   return (ink + background + 1) / 2;
 }
 
+int InkRankMidwayThreshold(const GreyHistogram& histogram, const OtsuSplit& split, int percent) {
+  if (split.Threshold <= 0 || split.Threshold > 255) return split.Threshold;
+  std::uint64_t ink = 0;
+  for (int level = 0; level < split.Threshold; ++level) ink += histogram[static_cast<std::size_t>(level)];
+  std::uint64_t below = 0;
+  int solid = 0;
+  while (solid < split.Threshold - 1 && (below + histogram[static_cast<std::size_t>(solid)]) * 100 < ink * static_cast<std::uint64_t>(std::clamp(percent, 0, 100))) {
+    below += histogram[static_cast<std::size_t>(solid)];
+    ++solid;
+  }
+  int background = split.Threshold;
+  for (int level = split.Threshold; level < 256; ++level) {
+    if (histogram[static_cast<std::size_t>(level)] > histogram[static_cast<std::size_t>(background)]) background = level;
+  }
+  return (solid + background + 1) / 2;
+}
+
 int BackgroundSpread(const std::uint8_t* levels, int width, int height, int stride) {
   constexpr int Tiles = 6;
   int brightest = 0, darkest = 255;

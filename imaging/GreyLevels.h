@@ -30,6 +30,17 @@ OtsuSplit OtsuThreshold(const GreyHistogram& histogram);
 // Example: peaks at 40 and 220 -> 130.
 int MidwayThreshold(const GreyHistogram& histogram, const OtsuSplit& split);
 
+// InkRankMidwayThreshold(histogram, split, percent)
+// Halfway between the level under which percent % of the ink (the levels
+// below split's threshold) lies and the background's most common level.
+// On a blurred scan most ink pixels are a stroke's soft edges, whose most
+// common level lies close to the paper: MidwayThreshold would take nearly
+// every edge for ink and join the letters, where a low rank of the ink
+// finds the strokes' solid middles.
+// Example: ink spread evenly over 40 .. 199, percent 10 (ink level 56),
+// background at 240 -> 148.
+int InkRankMidwayThreshold(const GreyHistogram& histogram, const OtsuSplit& split, int percent);
+
 // BackgroundSpread(levels, width, height, stride)
 // The light of a page's background, measured on a 6 x 6 grid of tiles:
 // in each tile the level below which 90 % of its pixels lie (text covers

@@ -3,6 +3,8 @@
 // waits on a file's size that a stream does not have.
 #include "imaging/PageLoad.h"
 
+#include <leptonica/allheaders.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "imaging/ImageFormat.h"
 #include "imaging/InputFile.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PixConversion.h"
 #include "imaging/UnreadFormats.h"
 
 namespace {
@@ -94,8 +97,52 @@ void RefuseBmpOverLimit(const std::uint8_t* head, std::size_t size, bool fit) {
   }
 }
 
+// A JPEG's own bytes where a PDF takes them as they are; else the page as
+// decoded, in its smallest lossless form.
+PdfPicture PictureOf(const EncodedImage& file, int index, Pix* decoded) {
+  // A scanned PDF page's own stream, drawn at its own pixels for the read.
+  if (std::optional<PdfPicture> own = file.PdfPictureAsItIs(index);
+      own && own->Width == pixGetWidth(decoded) && own->Height == pixGetHeight(decoded)) {
+    return std::move(*own);
+  }
+  if (file.Format() == ImageFormat::Jpeg) {
+    PdfPicture picture = PdfPictureOfJpeg(file.Bytes(), decoded);
+    if (!picture.Filter.empty()) return picture;
+  }
+  return PdfPictureOf(decoded);
+}
+
 std::string CannotOpen(const std::string& file, int error) {
   return FormatMessage(SCannotOpenFile, file) + ": " + std::strerror(error);
+}
+
+std::uint32_t Big32(const std::uint8_t* at) {
+  return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
+}
+
+// A PNG read chunk by chunk to the end of its IEND chunk: what follows
+// the image (a file padded, or two files joined) is never read. A chunk
+// that runs past the file's end leaves the rest to the decoder, which says
+// the file is truncated. Each turn passes one chunk, at least 12 bytes.
+std::size_t ReadPngToItsEnd(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t filled, std::size_t expected) {
+  constexpr std::size_t Signature = 8, ChunkFrame = 12;  // length, type, CRC
+  std::size_t chunk = Signature;
+  for (;;) {
+    filled = ReadInto(descriptor, bytes, filled, chunk + 8, expected);
+    if (filled < chunk + 8) return filled;
+    const std::size_t next = chunk + ChunkFrame + Big32(bytes.data() + chunk);
+    if (next > MaxEncodedBytes) return ReadInto(descriptor, bytes, filled, MaxEncodedBytes + 1, expected);
+    if (std::memcmp(bytes.data() + chunk + 4, "IEND", 4) == 0) return ReadInto(descriptor, bytes, filled, next, expected);
+    chunk = next;
+  }
+}
+
+// A WebP file read to the end its RIFF header declares.
+std::size_t ReadWebPToItsEnd(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t filled, std::size_t expected) {
+  const std::uint32_t riff = std::uint32_t{bytes[4]} | std::uint32_t{bytes[5]} << 8 | std::uint32_t{bytes[6]} << 16 |
+                             std::uint32_t{bytes[7]} << 24;
+  const std::size_t end = std::min<std::size_t>(std::size_t{riff} + 8, MaxEncodedBytes + 1);
+  return ReadInto(descriptor, bytes, filled, end, expected);
 }
 
 }  // namespace
@@ -117,7 +164,14 @@ InputPage ReadInput(int descriptor, std::uint64_t expected, bool fit) {
     std::vector<std::uint8_t>().swap(bytes);
     return input;
   }
-  filled = ReadInto(descriptor, bytes, filled, MaxEncodedBytes + 1, expectedBytes);
+  // Files that say where they end are read to there; the rest whole.
+  if (format == ImageFormat::Png && filled >= 8) {
+    filled = ReadPngToItsEnd(descriptor, bytes, filled, expectedBytes);
+  } else if (format == ImageFormat::WebP) {
+    filled = ReadWebPToItsEnd(descriptor, bytes, filled, expectedBytes);
+  } else {
+    filled = ReadInto(descriptor, bytes, filled, MaxEncodedBytes + 1, expectedBytes);
+  }
   if (filled > MaxEncodedBytes) throw Exception(TextFileTooLarge);
   input.Encoded = format;
   bytes.resize(filled);
@@ -191,11 +245,15 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
   if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception("the file's pages were all read");
   if (encoded_) {
     const bool greyIsEnough = options.BlackAndWhite.Mode != BinarizeMode::None;
-    PixHandle page = encoded_->DecodePage(index, options.Fit, greyIsEnough);
+    PixHandle page = encoded_->DecodePage(index, options.Fit, greyIsEnough, options.PdfDpi);
+    std::shared_ptr<const PdfPicture> picture;
+    if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PictureOf(*encoded_, index, page.get()));
     // The file is done with once its last page is decoded: the read's own
     // memory need not sit beside it.
     if (index + 1 >= std::min(encoded_->PageCount(options.MaxPages), options.MaxPages)) encoded_.reset();
-    return PreparePage(std::move(page), options);
+    PreparedPage prepared = PreparePage(std::move(page), options);
+    prepared.Picture = std::move(picture);
+    return prepared;
   }
   if (!Workspace.WorkImage) Workspace.WorkImage = std::make_unique<TBitmap>();
   if (bmp_) {
@@ -204,5 +262,9 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
   } else {
     *Workspace.WorkImage = *sharedBmp_;
   }
-  return PrepareBmpPage(options);
+  std::shared_ptr<const PdfPicture> picture;
+  if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PdfPictureOf(BitmapToGrey(*Workspace.WorkImage).get()));
+  PreparedPage prepared = PrepareBmpPage(options);
+  prepared.Picture = std::move(picture);
+  return prepared;
 }

@@ -43,10 +43,73 @@ bool ReadsWhole(const Glyph& join, const std::vector<const Glyph*>& parts, const
   return join.Score.Score >= std::min(measure.MedianScore - 2 * measure.ScoreSpread, weakest - measure.ScoreSpread);
 }
 
+// The columns x0..x1 of a glyph's pieces, scored.
+Glyph Columns(const InkMarks& marks, const Glyph& glyph, std::int32_t x0, std::int32_t x1, const MarkScorer& score) {
+  Glyph part;
+  for (const MarkPiece& piece : glyph.Pieces) {
+    const MarkPiece clipped{piece.Mark, std::max(piece.X0, x0), std::min(piece.X1, x1)};
+    if (clipped.X0 <= clipped.X1) part.Pieces.push_back(clipped);
+  }
+  part.Box = PiecesBox(marks, part.Pieces);
+  if (part.Box.MaxX >= part.Box.MinX) part.Score = score(GlyphPixels(marks, part));
+  else part.Score.Rejected = true;
+  return part;
+}
+
+// A dot over a wider glyph: an i or j whose stem touches the letter beside
+// it (in, li, ti). The glyph is cut at each column within two dots' widths
+// of the dot's edges;
+// the part under the dot joined with it must read as a character of two
+// pieces and the other part as a character as well as a letter of the page
+// reads. The best cut (by its weaker part) replaces the glyph and the dot.
+bool CutUnderDot(const InkMarks& marks, std::vector<Glyph>& glyphs, std::size_t dot, std::size_t under,
+                 const LineMeasure& measure, const MarkScorer& score, std::vector<MarkCut>& cuts) {
+  const Glyph& d = glyphs[dot];
+  const Glyph& g = glyphs[under];
+  // The dot above the middle of the glyph (an l beside the i may reach
+  // higher); the stem cut out must lie wholly below it.
+  if (2 * d.Box.MaxY >= g.Box.MinY + g.Box.MaxY || g.Box.Width() < 2 * d.Box.Width()) return false;
+  const double least = measure.MedianScore - 2 * measure.ScoreSpread;
+  const std::int32_t w = d.Box.Width();
+  double bestWeaker = 0;
+  Glyph bestStem, bestOther;
+  bool found = false;
+  const auto reads = [&](const Glyph& part, std::size_t pieces) {
+    return !part.Score.Rejected && part.Score.Class < CharacterCount && Characters[part.Score.Class].Pieces >= pieces &&
+           part.Score.Score >= least;
+  };
+  for (std::int32_t c = d.Box.MinX - 2 * w; c <= d.Box.MaxX + 2 * w; ++c) {
+    if (c <= g.Box.MinX || c >= g.Box.MaxX) continue;
+    // The stem left of the cut (the dot over the glyph's left end), or right of it.
+    for (const bool stemLeft : {true, false}) {
+      if (stemLeft ? d.Box.MaxX > c : d.Box.MinX <= c) continue;
+      Glyph stem = stemLeft ? Columns(marks, g, g.Box.MinX, c, score) : Columns(marks, g, c + 1, g.Box.MaxX, score);
+      if (stem.Box.MinY <= d.Box.MaxY) continue;
+      Glyph other = stemLeft ? Columns(marks, g, c + 1, g.Box.MaxX, score) : Columns(marks, g, g.Box.MinX, c, score);
+      if (!reads(other, 1)) continue;
+      Glyph withDot = Joined(marks, {&stem, &d}, score);
+      // The dot says what the stem is: it need only be read so.
+      if (withDot.Score.Rejected || withDot.Score.Class >= CharacterCount || Characters[withDot.Score.Class].Pieces < 2) continue;
+      const double weaker = std::min(withDot.Score.Score, other.Score.Score);
+      if (!found || weaker > bestWeaker) {
+        found = true;
+        bestWeaker = weaker;
+        bestStem = std::move(withDot);
+        bestOther = std::move(other);
+      }
+    }
+  }
+  if (!found) return false;
+  cuts.push_back(MarkCut{g.Box, {bestStem.Box, bestOther.Box}});
+  glyphs[under] = std::move(bestStem);
+  glyphs[dot] = std::move(bestOther);
+  return true;
+}
+
 }  // namespace
 
 void JoinCharacterParts(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineMeasure& measure,
-                        const MarkScorer& score, std::vector<MarkJoin>& joins) {
+                        const MarkScorer& score, std::vector<MarkJoin>& joins, std::vector<MarkCut>& cuts) {
   // The strokes of a double quote stand a third of a short letter apart.
   const std::int32_t reach = std::max(1, measure.LetterHeight / 3);
   // Each kept join removes a glyph, so this ends within the glyph count.
@@ -84,6 +147,11 @@ void JoinCharacterParts(const InkMarks& marks, std::vector<Glyph>& glyphs, const
       }
     }
     if (best.empty()) {
+      bool cut = false;
+      for (std::size_t k = 0; k < near.size() && !cut && Speck(glyphs[i], measure); ++k) {
+        cut = CutUnderDot(marks, glyphs, i, near[k], measure, score, cuts);
+      }
+      if (cut) std::stable_sort(glyphs.begin(), glyphs.end(), [](const Glyph& a, const Glyph& b) { return a.Box.MinX < b.Box.MinX; });
       ++i;
       continue;
     }

@@ -19,9 +19,15 @@
 // kept when the classifier reads it, not rejected, as a character drawn in
 // that many pieces (Characters' Pieces) and scores no worse than the
 // page's median by twice its spread, or than its weakest part by the
-// spread; the best is kept and the glyph is tried again. Each kept join is added to joins.
+// spread; the best is kept and the glyph is tried again. Each kept join
+// is added to joins. A dot no join takes, above the middle of a glyph
+// twice its width or more (an i touching its neighbour: in, li), cuts that
+// glyph at a column within two dots' widths of the dot's edges when the
+// part under the dot (wholly below it) with the dot reads as a character of
+// two pieces and the other part as a character no worse than the page's
+// median by twice the spread; the cut is added to cuts.
 void JoinCharacterParts(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineMeasure& measure,
-                        const MarkScorer& score, std::vector<MarkJoin>& joins);
+                        const MarkScorer& score, std::vector<MarkJoin>& joins, std::vector<MarkCut>& cuts);
 
 // DropUnreadSpecks(glyphs, measure, specks)
 // Removes the glyphs under a third of the letter height each way that the

@@ -1,6 +1,8 @@
-// Where two letters touch, the ink between them is thin: a serif or the
-// foot of a stroke. The cut is tried at the thinnest columns and the
-// classifier judges the parts against the whole.
+// Where two letters touch, the ink between them is thin: a serif, the foot
+// of a stroke, or the valley that blur leaves between two strokes. Cuts are
+// tried at such columns, and the classifier's scores choose among all the
+// ways of parting the mark at them (one shortest path over the columns),
+// judged against the whole.
 #include "layout/Cuts.h"
 
 #include <algorithm>
@@ -9,8 +11,19 @@
 
 namespace {
 
-// Cut columns tried per glyph: three stretches, enough for three letters.
-constexpr std::size_t MostCutColumns = 9;
+// Cut columns tried per glyph: three thin stretches, enough for three
+// letters, and the deepest valleys of the column sums; at most
+// MostCutColumns in all bounds the scores one glyph costs.
+constexpr std::size_t MostThinColumns = 9;
+constexpr std::size_t MostValleyColumns = 6;
+constexpr std::size_t MostCutColumns = 12;
+// A glyph is read as at most this many letters.
+constexpr std::size_t MostParts = 4;
+
+struct CutTry {
+  std::vector<Glyph> Parts;
+  double Weakest = -std::numeric_limits<double>::infinity();
+};
 
 double Worth(const MarkScore& score) { return score.Rejected ? -1e300 : score.Score; }
 
@@ -64,8 +77,8 @@ std::int32_t StrokeThickness(const MarkPixels& pixels) {
 // within half of the thinnest's are tried by their two ends and middle,
 // thinnest stretches first: letters touching along a flat stroke leave a
 // stretch of equal ink whose end is where one letter stops.
-std::vector<std::int32_t> ThinColumns(const MarkPixels& pixels, std::int32_t left, std::int32_t narrowest) {
-  const std::vector<Column> columns = Columns(pixels);
+std::vector<std::int32_t> ThinColumns(const MarkPixels& pixels, const std::vector<Column>& columns, std::int32_t left,
+                                      std::int32_t narrowest) {
   const std::int32_t stroke = StrokeThickness(pixels);
   const auto width = static_cast<std::int32_t>(columns.size());
   const auto cuttable = [&](std::int32_t x) {
@@ -96,13 +109,37 @@ std::vector<std::int32_t> ThinColumns(const MarkPixels& pixels, std::int32_t lef
   std::vector<std::int32_t> chosen;
   for (const Stretch& stretch : stretches) {
     for (const std::int32_t x : {stretch.From, stretch.To, (stretch.From + stretch.To) / 2}) {
-      if (chosen.size() < MostCutColumns && std::find(chosen.begin(), chosen.end(), x + left) == chosen.end()) {
+      if (chosen.size() < MostThinColumns && std::find(chosen.begin(), chosen.end(), x + left) == chosen.end()) {
         chosen.push_back(x + left);
       }
     }
   }
   std::sort(chosen.begin(), chosen.end());
   return chosen;
+}
+
+// Columns where the ink's amount is least in its neighbourhood: blurred
+// letters touch along more than a thin serif, and the valley of the
+// column sums is where one letter gives way to the next. The deepest
+// valleys first, at most MostValleyColumns.
+std::vector<std::int32_t> ValleyColumns(const std::vector<Column>& columns, std::int32_t left, std::int32_t narrowest) {
+  const auto width = static_cast<std::int32_t>(columns.size());
+  const auto ink = [&](std::int32_t x) { return columns[static_cast<std::size_t>(x)].Ink; };
+  const std::int32_t reach = std::max(1, narrowest / 2);
+  std::vector<std::int32_t> valleys;
+  for (std::int32_t x = narrowest; x < width - narrowest; ++x) {
+    bool least = true, below = false;
+    for (std::int32_t d = -reach; d <= reach && least; ++d) {
+      const std::int32_t n = std::clamp(x + d, 0, width - 1);
+      least = ink(x) < ink(n) || (ink(x) == ink(n) && n >= x);  // the first of a flat bottom
+      below = below || ink(x) < ink(n);
+    }
+    if (least && below) valleys.push_back(x);
+  }
+  std::stable_sort(valleys.begin(), valleys.end(), [&](std::int32_t a, std::int32_t b) { return ink(a) < ink(b); });
+  if (valleys.size() > MostValleyColumns) valleys.resize(MostValleyColumns);
+  for (std::int32_t& x : valleys) x += left;
+  return valleys;
 }
 
 // The glyph's columns from x0 to x1 as a part.
@@ -117,24 +154,81 @@ Glyph Part(const InkMarks& marks, const Glyph& glyph, std::int32_t x0, std::int3
   return part;
 }
 
-struct CutTry {
-  std::vector<Glyph> Parts;
-  double Weakest = -std::numeric_limits<double>::infinity();
-};
+// The best split of a glyph into 2 .. PartsAtMost parts at some of the cut
+// columns: the one whose weakest part scores best (a shortest path over the
+// cut columns, where a path's worth is its weakest step). Each part between
+// two cut columns is scored once, so a glyph costs at most
+// (columns + 2)(columns + 1) / 2 scores.
+struct CutSearch {
+  const InkMarks& Marks;
+  const Glyph& Whole;
+  const MarkScorer& Score;
+  std::vector<std::int32_t> Ends;  // a part ends at Ends[j] and the next starts one column on
+  std::int32_t Narrowest = 1;
+  std::int32_t Widest = 1;
+  double Margin = 0;  // by which k + 1 parts must beat k
+  std::size_t PartsAtMost = 2;  // 2 .. MostParts
 
-CutTry TryCut(const InkMarks& marks, const Glyph& glyph, const std::vector<std::int32_t>& at, const MarkScorer& score) {
-  CutTry cut;
-  std::int32_t from = glyph.Box.MinX;
-  for (std::size_t i = 0; i <= at.size(); ++i) {
-    const std::int32_t to = i < at.size() ? at[i] : glyph.Box.MaxX;
-    Glyph part = Part(marks, glyph, from, to, score);
-    if (part.Box.MaxX < part.Box.MinX) return CutTry{};  // a part without ink
-    cut.Weakest = i == 0 ? Worth(part.Score) : std::min(cut.Weakest, Worth(part.Score));
-    cut.Parts.push_back(std::move(part));
-    from = to + 1;
+  std::vector<std::vector<Glyph>> Between;  // [i][j]: from Ends[i] + 1 to Ends[j], scored when used
+  std::vector<std::vector<bool>> Scored;
+
+  const Glyph* PartBetween(std::size_t i, std::size_t j) {
+    if (!Scored[i][j]) {
+      Scored[i][j] = true;
+      const std::int32_t from = Ends[i] + 1, to = Ends[j];
+      if (to - from + 1 >= Narrowest && to - from + 1 <= Widest) Between[i][j] = Part(Marks, Whole, from, to, Score);
+    }
+    const Glyph& part = Between[i][j];
+    return part.Pieces.empty() || part.Box.MaxX < part.Box.MinX ? nullptr : &part;
   }
-  return cut;
-}
+
+  CutTry Best() {
+    const std::size_t nodes = Ends.size();
+    Between.assign(nodes, std::vector<Glyph>(nodes));
+    Scored.assign(nodes, std::vector<bool>(nodes, false));
+    constexpr double None = -std::numeric_limits<double>::infinity();
+    // worth[k][j]: the best weakest part of k parts from the glyph's left
+    // edge to Ends[j]; from[k][j] the node before the last part.
+    std::vector<std::vector<double>> worth(PartsAtMost + 1, std::vector<double>(nodes, None));
+    std::vector<std::vector<std::size_t>> from(PartsAtMost + 1, std::vector<std::size_t>(nodes, 0));
+    for (std::size_t j = 1; j < nodes; ++j) {
+      if (const Glyph* part = PartBetween(0, j)) worth[1][j] = Worth(part->Score);
+    }
+    for (std::size_t k = 2; k <= PartsAtMost; ++k) {
+      // The last part ends at the glyph's right edge; earlier ones anywhere.
+      for (std::size_t j = k == PartsAtMost ? nodes - 1 : k; j < nodes; ++j) {
+        for (std::size_t i = k - 1; i < j; ++i) {
+          if (worth[k - 1][i] == None) continue;
+          const Glyph* part = PartBetween(i, j);
+          if (!part) continue;
+          const double weakest = std::min(worth[k - 1][i], Worth(part->Score));
+          if (weakest > worth[k][j]) {
+            worth[k][j] = weakest;
+            from[k][j] = i;
+          }
+        }
+      }
+    }
+    // One more letter must earn its place: more, narrower parts each fit
+    // some letter a little better by chance.
+    CutTry best;
+    std::size_t parts = 0;
+    for (std::size_t k = 2; k <= PartsAtMost; ++k) {
+      const double margin = parts == 0 ? 0.0 : Margin;
+      if (worth[k][nodes - 1] > best.Weakest + margin) {
+        best.Weakest = worth[k][nodes - 1];
+        parts = k;
+      }
+    }
+    if (parts == 0) return CutTry{};
+    std::vector<std::size_t> path{nodes - 1};
+    for (std::size_t k = parts; k > 1; --k) path.push_back(from[k][path.back()]);
+    path.push_back(0);
+    std::reverse(path.begin(), path.end());
+    for (std::size_t p = 1; p < path.size(); ++p) best.Parts.push_back(Between[path[p - 1]][path[p]]);
+    return best;
+  }
+};
 
 bool WorthTrying(const Glyph& glyph, const LineMeasure& measure) {
   const std::int32_t width = glyph.Box.Width();
@@ -149,6 +243,8 @@ bool WorthTrying(const Glyph& glyph, const LineMeasure& measure) {
 void CutTouchingMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const LineMeasure& measure,
                       const MarkScorer& score, std::vector<MarkCut>& cuts) {
   const std::int32_t narrowest = std::max(2, measure.LetterHeight / 5);
+  // No capital is much wider than it is high (W, M at most about 1.3).
+  const std::int32_t widest = std::max(narrowest, 3 * measure.LetterHeight / 2);
   std::vector<Glyph> out;
   out.reserve(glyphs.size());
   for (Glyph& glyph : glyphs) {
@@ -156,19 +252,26 @@ void CutTouchingMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const L
       out.push_back(std::move(glyph));
       continue;
     }
-    const std::vector<std::int32_t> columns = ThinColumns(GlyphPixels(marks, glyph), glyph.Box.MinX, narrowest);
-    CutTry best;
-    for (std::size_t a = 0; a < columns.size(); ++a) {
-      CutTry two = TryCut(marks, glyph, {columns[a]}, score);
-      if (!two.Parts.empty() && two.Weakest > best.Weakest) best = std::move(two);
-      // Three letters need room for three narrow parts.
-      if (glyph.Box.Width() < 2 * measure.LetterHeight) continue;
-      for (std::size_t b = a + 1; b < columns.size(); ++b) {
-        if (columns[b] - columns[a] < narrowest) continue;
-        CutTry three = TryCut(marks, glyph, {columns[a], columns[b]}, score);
-        if (!three.Parts.empty() && three.Weakest > best.Weakest) best = std::move(three);
+    const MarkPixels pixels = GlyphPixels(marks, glyph);
+    const std::vector<Column> sums = Columns(pixels);
+    std::vector<std::int32_t> columns = ThinColumns(pixels, sums, glyph.Box.MinX, narrowest);
+    for (const std::int32_t x : ValleyColumns(sums, glyph.Box.MinX, narrowest)) {
+      if (columns.size() < MostCutColumns && std::find(columns.begin(), columns.end(), x) == columns.end()) {
+        columns.push_back(x);
       }
     }
+    std::sort(columns.begin(), columns.end());
+    // Letters average more than half a letter height across: a glyph
+    // holds at most one more than that many, so a pair is not searched as
+    // four letters.
+    const auto parts = static_cast<std::size_t>(
+        std::clamp<std::int32_t>(2 * glyph.Box.Width() / std::max(1, measure.LetterHeight) + 1, 2,
+                                 static_cast<std::int32_t>(MostParts)));
+    CutSearch search{marks, glyph, score, {}, narrowest, widest, measure.ScoreSpread / 2, parts, {}, {}};
+    search.Ends.push_back(glyph.Box.MinX - 1);
+    search.Ends.insert(search.Ends.end(), columns.begin(), columns.end());
+    search.Ends.push_back(glyph.Box.MaxX);
+    CutTry best = search.Best();
     if (best.Parts.empty() || best.Weakest <= Worth(glyph.Score) + measure.ScoreSpread / 2) {
       out.push_back(std::move(glyph));
       continue;

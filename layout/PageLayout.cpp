@@ -142,11 +142,14 @@ PageLayout LayOutPage(const InkMarks& pageMarks, const LineMarkScorer& score, Ch
     JoinBrokenMarks(marks, line.Glyphs, line.Measure, counted, layout.Joins);
     if (set == CharacterSet::Capitals) {
       DropSpecks(line.Glyphs, line.Measure, layout.Specks);
+      CutTouchingMarks(marks, line.Glyphs, line.Measure, counted, layout.Cuts);
     } else {
-      JoinCharacterParts(marks, line.Glyphs, line.Measure, counted, layout.Joins);
+      // Parts after cuts: the dot of an i whose stem touched the u before it
+      // finds the stem only once the two are cut apart.
+      CutTouchingMarks(marks, line.Glyphs, line.Measure, counted, layout.Cuts);
+      JoinCharacterParts(marks, line.Glyphs, line.Measure, counted, layout.Joins, layout.Cuts);
       DropUnreadSpecks(line.Glyphs, line.Measure, layout.Specks);
     }
-    CutTouchingMarks(marks, line.Glyphs, line.Measure, counted, layout.Cuts);
     // Past the budget the scorer refuses every join and cut: this line and
     // those after it keep their whole marks.
     if (layout.CutBy == BudgetLimit::None && budgeted.Spent() != BudgetLimit::None) {

@@ -13,10 +13,11 @@
 // LayOutPage(marks, score, set, budget)
 // Lines (GroupLines), each line's levels from its marks' boxes
 // (EstimateLineLevels) and its marks scored whole against them, then per
-// line broken marks joined (JoinBrokenMarks); for every character, the
-// parts of one character joined and the specks no character reads dropped
-// (JoinCharacterParts, DropUnreadSpecks), for capitals every speck dropped
-// (DropSpecks); touching marks cut (CutTouchingMarks), word gaps marked
+// line broken marks joined (JoinBrokenMarks); for capitals every speck
+// dropped (DropSpecks) and touching marks cut (CutTouchingMarks); for every
+// character, touching marks cut, then the parts of one character joined
+// and the specks no character reads dropped (JoinCharacterParts,
+// DropUnreadSpecks); word gaps marked
 // (MarkWordGaps) and, for every character, the bars and rings read by
 // their words (ReadByWord). Small marks near no line are specks. The
 // scores' median and spread, against which cuts are judged, are the page's

@@ -1,5 +1,6 @@
 #include "layout/WordContext.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/Characters.h"
@@ -86,9 +87,38 @@ void ReadWord(std::vector<Glyph>& glyphs, std::size_t begin, std::size_t end) {
   }
 }
 
+bool IsDigit(const Glyph& glyph) {
+  return !glyph.Score.Rejected && glyph.Score.Class < CharacterCount &&
+         Characters[glyph.Score.Class].Kind == CharacterKind::Digit;
+}
+
+// Figures are set in one width: a digit narrower than the others (a 1)
+// leaves the rest of that width white either side. A gap between two
+// digits counts as a word gap only by what it has beyond that, against
+// this share of the line's median digit width (a space is about half).
+constexpr double DigitSpaceShare = 0.3;
+
+// Word gaps inside numbers (1187, 12.03) closed.
+void CloseNumberGaps(std::vector<Glyph>& glyphs) {
+  std::vector<std::int32_t> widths;
+  for (const Glyph& glyph : glyphs) {
+    if (IsDigit(glyph) && Characters[glyph.Score.Class].Text != "1") widths.push_back(glyph.Box.Width());
+  }
+  if (widths.empty()) return;
+  std::nth_element(widths.begin(), widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2), widths.end());
+  const double width = widths[widths.size() / 2];
+  const auto white = [width](const Glyph& glyph) { return std::max(0.0, width - glyph.Box.Width()) / 2; };
+  for (std::size_t g = 1; g < glyphs.size(); ++g) {
+    if (!glyphs[g].StartsWord || !IsDigit(glyphs[g]) || !IsDigit(glyphs[g - 1])) continue;
+    const double gap = glyphs[g].Box.MinX - glyphs[g - 1].Box.MaxX - 1;
+    if (gap - white(glyphs[g]) - white(glyphs[g - 1]) < DigitSpaceShare * width) glyphs[g].StartsWord = false;
+  }
+}
+
 }  // namespace
 
 void ReadByWord(std::vector<Glyph>& glyphs) {
+  CloseNumberGaps(glyphs);
   std::size_t begin = 0;
   for (std::size_t g = 1; g <= glyphs.size(); ++g) {
     if (g == glyphs.size() || glyphs[g].StartsWord) {

@@ -7,7 +7,10 @@
 
 #include "layout/Glyph.h"
 
-// ReadByWord(glyphs): glyphs of one line, StartsWord set. In each word of
+// ReadByWord(glyphs): glyphs of one line, StartsWord set. First a word gap
+// between two digits is closed unless it is wider, beyond the white a
+// narrow digit leaves in a digit's width, than 0.3 of the line's median
+// digit width (figures are set in one width). Then in each word of
 // two or more characters, when every other letter or digit of the word is
 // of one kind, I, l and 1 become that kind's (1, I or l) and O, o and 0
 // likewise (0, O, o); a word of capitals and lower case counts as lower

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Characters.h"
 #include "reader/Json.h"
 #include "reader/PageReport.h"
 
@@ -33,7 +34,7 @@ std::string Word(const std::vector<Glyph>& glyphs, std::size_t from, std::size_t
   std::vector<PageBox> marks;
   for (std::size_t g = from; g < to; ++g) {
     box = Enclosing(box, glyphs[g].Box);
-    text.push_back(GlyphCharacter(glyphs[g], rejects));
+    text += GlyphText(glyphs[g], rejects);
     marks.push_back(glyphs[g].Box);
   }
   return "{\"box\":" + Box(box) + ",\"text\":" + JsonString(text) + (withMarks ? ",\"marks\":" + Boxes(marks) : "") + "}";
@@ -62,6 +63,7 @@ std::string RefinedResultJson(std::string_view file, const RefinedPageRead& read
   std::string boxes;
   std::string letters;
   std::string rejected;
+  std::string characters;  // each mark's character and its class's kind
   std::size_t index = 0;
   for (std::size_t l = 0; l < layout.Lines.size(); ++l) {
     for (const Glyph& glyph : layout.Lines[l].Glyphs) {
@@ -71,12 +73,15 @@ std::string RefinedResultJson(std::string_view file, const RefinedPageRead& read
       letters += (letters.empty() ? "[" : ",[") + Number(glyph.Score.Score, "%.9g") + "," +
                  Number(shownRejected ? 0.0 : glyph.Score.Confidence, "%.2f") + "]";
       if (shownRejected) rejected += (rejected.empty() ? "" : ",") + std::to_string(index);
+      const std::string_view kind = shownRejected ? std::string_view("none") : CharacterKindName(Characters[glyph.Score.Class].Kind);
+      characters += (characters.empty() ? "[" : ",[") + JsonString(GlyphText(glyph, rejects)) + ",\"" + std::string(kind) + "\"]";
       ++index;
     }
   }
   out += ",\"boxes\":[" + boxes + "]";
   out += PageReportJson(prepared);
   out += ",\"reading\":\"refined\",\"letters\":[" + letters + "],\"rejected\":[" + rejected + "]";
+  out += ",\"characters\":[" + characters + "]";
   out += ",\"orientation\":" + std::to_string(layout.Orientation) + ",\"skew\":" + Number(layout.SkewDegrees, "%.2f");
   out += ",\"blocks\":[";
   for (std::size_t b = 0; b < layout.Blocks.size(); ++b) {

@@ -59,36 +59,43 @@ std::string TsvHeader() { return "level\tpage_num\tblock_num\tpar_num\tline_num\
 std::string TsvPage(std::string_view file, std::size_t pageNumber, const PageReading& page) {
   const std::vector<ComponentReading>& parts = page.Components;
   std::string out = Row(1, {pageNumber, 0, 0, 0, 0}, {0, 0, page.Width - 1, page.Height - 1}, "-1", Field(file));
-  if (parts.empty()) return out;
-  Box all = ToBox(parts.front().Box);
-  for (const ComponentReading& c : parts) all = Union(all, ToBox(c.Box));
-  // One block and one paragraph holding every line, until the page stage gives blocks.
-  out += Row(2, {pageNumber, 1, 0, 0, 0}, all, "-1", "");
-  out += Row(3, {pageNumber, 1, 1, 0, 0}, all, "-1", "");
-  std::size_t lineNumber = 0;
-  for (std::size_t lineStart = 0; lineStart < parts.size();) {  // one line per turn
-    std::size_t lineEnd = lineStart + 1;
-    while (lineEnd < parts.size() && parts[lineEnd].Line == parts[lineStart].Line) ++lineEnd;
-    Box line = ToBox(parts[lineStart].Box);
-    for (std::size_t i = lineStart; i < lineEnd; ++i) line = Union(line, ToBox(parts[i].Box));
-    ++lineNumber;
-    out += Row(4, {pageNumber, 1, 1, lineNumber, 0}, line, "-1", "");
-    std::size_t wordNumber = 0;
-    for (std::size_t wordStart = lineStart; wordStart < lineEnd;) {  // one word per turn
-      std::size_t wordEnd = wordStart + 1;
-      while (wordEnd < lineEnd && !parts[wordEnd].StartsWord) ++wordEnd;
-      Box word = ToBox(parts[wordStart].Box);
-      double weakest = 100.0;
-      std::string text;
-      for (std::size_t i = wordStart; i < wordEnd; ++i) {
-        word = Union(word, ToBox(parts[i].Box));
-        weakest = std::min(weakest, parts[i].Confidence);
-        text += parts[i].Letter;
+  std::size_t blockNumber = 0;
+  for (std::size_t blockStart = 0; blockStart < parts.size();) {  // one block per turn
+    // A block is a run of lines of one block index; the exact reading's page is one block.
+    std::size_t blockEnd = blockStart + 1;
+    while (blockEnd < parts.size() && parts[blockEnd].Block == parts[blockStart].Block) ++blockEnd;
+    Box all = ToBox(parts[blockStart].Box);
+    for (std::size_t i = blockStart; i < blockEnd; ++i) all = Union(all, ToBox(parts[i].Box));
+    ++blockNumber;
+    // The page stage's blocks are paragraphs too: one paragraph a block.
+    out += Row(2, {pageNumber, blockNumber, 0, 0, 0}, all, "-1", "");
+    out += Row(3, {pageNumber, blockNumber, 1, 0, 0}, all, "-1", "");
+    std::size_t lineNumber = 0;
+    for (std::size_t lineStart = blockStart; lineStart < blockEnd;) {  // one line per turn
+      std::size_t lineEnd = lineStart + 1;
+      while (lineEnd < blockEnd && parts[lineEnd].Line == parts[lineStart].Line) ++lineEnd;
+      Box line = ToBox(parts[lineStart].Box);
+      for (std::size_t i = lineStart; i < lineEnd; ++i) line = Union(line, ToBox(parts[i].Box));
+      ++lineNumber;
+      out += Row(4, {pageNumber, blockNumber, 1, lineNumber, 0}, line, "-1", "");
+      std::size_t wordNumber = 0;
+      for (std::size_t wordStart = lineStart; wordStart < lineEnd;) {  // one word per turn
+        std::size_t wordEnd = wordStart + 1;
+        while (wordEnd < lineEnd && !parts[wordEnd].StartsWord) ++wordEnd;
+        Box word = ToBox(parts[wordStart].Box);
+        double weakest = 100.0;
+        std::string text;
+        for (std::size_t i = wordStart; i < wordEnd; ++i) {
+          word = Union(word, ToBox(parts[i].Box));
+          weakest = std::min(weakest, parts[i].Confidence);
+          text += parts[i].Letter;
+        }
+        out += Row(5, {pageNumber, blockNumber, 1, lineNumber, ++wordNumber}, word, Confidence(weakest), Field(text));
+        wordStart = wordEnd;
       }
-      out += Row(5, {pageNumber, 1, 1, lineNumber, ++wordNumber}, word, Confidence(weakest), Field(text));
-      wordStart = wordEnd;
+      lineStart = lineEnd;
     }
-    lineStart = lineEnd;
+    blockStart = blockEnd;
   }
   return out;
 }

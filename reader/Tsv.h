@@ -16,10 +16,11 @@ std::string TsvHeader();
 
 // TsvPage(file, pageNumber, page)
 // page's rows: level 1 the page (box 0 0 W H, text: file, the page's name
-// as the other outputs give it), 2 the block and 3 the paragraph (one each
-// until the page stage gives blocks; boxes: the union of the lines), 4 each
-// reading-order line, 5 each word with its text and its weakest letter's
-// confidence ("%.2f"); the other levels' conf is -1. Numbers count from 1
+// as the other outputs give it), 2 each block (a run of lines of one
+// ComponentReading::Block; the exact reading's page is one block) and 3 its
+// one paragraph (boxes: the union of their lines), 4 each reading-order
+// line, 5 each word with its text and its weakest letter's confidence
+// ("%.2f"); the other levels' conf is -1. Numbers count from 1
 // within their parent (word_num within the line). left/top are the box's
 // first column and row, width/height its size. A page with no letters has
 // the page row alone. Text carries no tab, newline or byte that is not

@@ -46,7 +46,7 @@ PageResult WithoutGil(Read read) {
 // The reader's page options by their Python names, onto its own structure
 // through its own parser, so both take the same values with the same
 // defaults: invert and fit are flags (a bool), binarize and deskew take
-// the option's value (deskew also a bool for auto or off).
+// the option's value (deskew also a bool for auto or off), pdf_dpi a number.
 PageOptions PageOptionsFrom(const py::dict& options, PageBudget& budget) {
   PageOptions page;
   for (const auto& [key, value] : options) {
@@ -56,6 +56,11 @@ PageOptions PageOptionsFrom(const py::dict& options, PageBudget& budget) {
     if (name == "invert" || name == "fit") {
       if (!py::isinstance<py::bool_>(value)) throw py::type_error("zerdali.read: " + name + " is True or False");
       if (value.cast<bool>()) reason = ApplyPageOption(page, word, nullptr);
+    } else if (name == "pdf_dpi") {
+      if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value)) {
+        throw py::type_error("zerdali.read: pdf_dpi is a whole number");
+      }
+      reason = ApplyPageOption(page, "--pdf-dpi", std::string(py::str(value)).c_str());
     } else if (name == "binarize" || name == "deskew") {
       std::string text = py::str(value);
       if (name == "deskew" && py::isinstance<py::bool_>(value)) text = value.cast<bool>() ? "auto" : "off";
@@ -68,7 +73,10 @@ PageOptions PageOptionsFrom(const py::dict& options, PageBudget& budget) {
                               std::string(py::repr(value)));
       }
       const auto number = value.cast<std::uint64_t>();
-      if (name == "max_marks") budget.MostMarks = number;
+      if (name == "max_marks") {
+        budget.MostMarks = number;
+        budget.ByPage = false;
+      }
       else budget.MostSeconds = static_cast<double>(number);
     } else {
       throw py::type_error("zerdali.read: unknown option " + name);
@@ -220,16 +228,25 @@ struct ReadingModel {
   std::shared_ptr<const LetterModel> Model;
 };
 
+// "every" or "capitals", as zerdali-read's --characters takes them.
+CharacterSet CharactersFrom(const std::string& name) {
+  if (name == "every") return CharacterSet::Every;
+  if (name == "capitals") return CharacterSet::Capitals;
+  throw py::value_error("zerdali.read: characters is every or capitals, not '" + name + "'");
+}
+
 py::dict ReadPath(const std::string& path, std::int64_t page, const TemplateSet* templates, const ReadingModel* model,
-                  const py::dict& options, bool rejects) {
+                  const py::dict& options, bool rejects, const std::string& characters) {
+  const CharacterSet set = CharactersFrom(characters);
   PageBudget budget;
   const PageOptions pageOptions = PageOptionsFrom(options, budget);
   const LetterModel* letters = model ? model->Model.get() : nullptr;
-  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates, letters, rejects, budget); }));
+  return ResultDict(WithoutGil([&] { return ReadFilePage(path, page, pageOptions, templates, letters, rejects, budget, set); }));
 }
 
 py::dict ReadBytes(const py::bytes& bytes, std::int64_t page, const TemplateSet* templates, const ReadingModel* model,
-                   const py::dict& options, bool rejects) {
+                   const py::dict& options, bool rejects, const std::string& characters) {
+  const CharacterSet set = CharactersFrom(characters);
   const LetterModel* letters = model ? model->Model.get() : nullptr;
   PageBudget budget;
   const PageOptions pageOptions = PageOptionsFrom(options, budget);
@@ -237,12 +254,13 @@ py::dict ReadBytes(const py::bytes& bytes, std::int64_t page, const TemplateSet*
   return ResultDict(WithoutGil([&] {
     const auto* first = reinterpret_cast<const std::uint8_t*>(data.data());
     return ReadBytesPage(std::vector<std::uint8_t>(first, first + data.size()), page, pageOptions, templates, letters, rejects,
-                         budget);
+                         budget, set);
   }));
 }
 
 py::dict ReadPixels(const py::array& pixels, const TemplateSet* templates, const ReadingModel* model,
-                    const py::dict& options, bool rejects) {
+                    const py::dict& options, bool rejects, const std::string& characters) {
+  const CharacterSet set = CharactersFrom(characters);
   const LetterModel* letters = model ? model->Model.get() : nullptr;
   PageBudget budget;
   const PageOptions pageOptions = PageOptionsFrom(options, budget);
@@ -255,7 +273,7 @@ py::dict ReadPixels(const py::array& pixels, const TemplateSet* templates, const
   if (!rows) throw py::error_already_set();
   const PixelPage page{static_cast<const std::uint8_t*>(rows.data()), static_cast<std::size_t>(rows.shape(0)),
                        static_cast<std::size_t>(rows.shape(1)), kind};
-  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates, letters, rejects, budget); }));
+  return ResultDict(WithoutGil([&] { return ReadPixelPage(page, pageOptions, templates, letters, rejects, budget, set); }));
 }
 
 }  // namespace
@@ -294,9 +312,9 @@ PYBIND11_MODULE(_zerdali, module) {
            py::arg("path"));
 
   module.def("read_path", &ReadPath, py::arg("path"), py::arg("page"), py::arg("templates").none(true), py::arg("model").none(true),
-             py::arg("options"), py::arg("rejects") = true);
+             py::arg("options"), py::arg("rejects") = true, py::arg("characters") = "every");
   module.def("read_bytes", &ReadBytes, py::arg("data"), py::arg("page"), py::arg("templates").none(true),
-             py::arg("model").none(true), py::arg("options"), py::arg("rejects") = true);
+             py::arg("model").none(true), py::arg("options"), py::arg("rejects") = true, py::arg("characters") = "every");
   module.def("read_pixels", &ReadPixels, py::arg("pixels"), py::arg("templates").none(true), py::arg("model").none(true),
-             py::arg("options"), py::arg("rejects") = true);
+             py::arg("options"), py::arg("rejects") = true, py::arg("characters") = "every");
 }

@@ -58,8 +58,10 @@ PageResult DefaultResult(PageRead read, int pageCount, bool rejects) {
 }
 
 // The room's request: exactly, or the default reading with model.
-PageRequest RequestOf(const PageOptions& options, const LetterModel* model, const PageBudget& budget) {
+PageRequest RequestOf(const PageOptions& options, const LetterModel* model, const PageBudget& budget,
+                      CharacterSet characters) {
   PageRequest request;
+  request.Characters = characters;
   request.Reading = model != nullptr ? ReadingKind::Refined : ReadingKind::Exact;
   request.Page = options;
   request.Model = model;
@@ -72,14 +74,14 @@ PageResult ResultOf(PageRead read, int pageCount, const LetterModel* model, bool
 }
 
 PageResult ReadPageOf(const PageFile& file, std::int64_t page, const PageOptions& options, const LetterModel* model,
-                      bool rejects, const PageBudget& budget) {
+                      bool rejects, const PageBudget& budget, CharacterSet characters) {
   const int count = file.PageCount();
   if (page < 0 || page >= count) {
     // Named as Python and the reader name pages: from 1.
     throw std::out_of_range("no page " + std::to_string(page + 1) + " in a file of " + std::to_string(count) +
                             (count == 1 ? " page" : " pages"));
   }
-  return ResultOf(ReadPage(file, static_cast<int>(page), RequestOf(options, model, budget)), count, model, rejects);
+  return ResultOf(ReadPage(file, static_cast<int>(page), RequestOf(options, model, budget, characters)), count, model, rejects);
 }
 
 // Under the lock: install the templates the exact reading needs (the
@@ -104,21 +106,23 @@ PageResult Locked(const TemplateSet* templates, const LetterModel* model, Read r
 }  // namespace
 
 PageResult ReadFilePage(const std::string& path, std::int64_t page, const PageOptions& options,
-                        const TemplateSet* templates, const LetterModel* model, bool rejects, const PageBudget& budget) {
+                        const TemplateSet* templates, const LetterModel* model, bool rejects, const PageBudget& budget,
+                        CharacterSet characters) {
   return Locked(templates, model,
-                [&] { return ReadPageOf(PageFile(path, options.Fit), page, options, model, rejects, budget); });
+                [&] { return ReadPageOf(PageFile(path, options.Fit), page, options, model, rejects, budget, characters); });
 }
 
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, std::int64_t page, const PageOptions& options,
-                         const TemplateSet* templates, const LetterModel* model, bool rejects, const PageBudget& budget) {
+                         const TemplateSet* templates, const LetterModel* model, bool rejects, const PageBudget& budget,
+                         CharacterSet characters) {
   return Locked(templates, model,
-                [&] { return ReadPageOf(PageFile(std::move(bytes)), page, options, model, rejects, budget); });
+                [&] { return ReadPageOf(PageFile(std::move(bytes)), page, options, model, rejects, budget, characters); });
 }
 
 PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet* templates,
-                         const LetterModel* model, bool rejects, const PageBudget& budget) {
+                         const LetterModel* model, bool rejects, const PageBudget& budget, CharacterSet characters) {
   return Locked(templates, model, [&] {
     LoadPixelPage(pixels);
-    return ResultOf(ReadWorkImage(RequestOf(options, model, budget)), 1, model, rejects);
+    return ResultOf(ReadWorkImage(RequestOf(options, model, budget, characters)), 1, model, rejects);
   });
 }

@@ -47,12 +47,14 @@ struct PageResult {
 // without one the window's read with templates installed. Errors are
 // the program's exceptions with zerdali-read's messages; a page index
 // outside the file is std::out_of_range, the page named as given. budget
-// bounds the default reading's page stage. The caller must not hold the GIL.
+// bounds the default reading's page stage; characters as --characters. The
+// caller must not hold the GIL.
 PageResult ReadFilePage(const std::string& path, std::int64_t page, const PageOptions& options,
                         const TemplateSet* templates, const LetterModel* model, bool rejects = true,
-                        const PageBudget& budget = {});
+                        const PageBudget& budget = {}, CharacterSet characters = CharacterSet::Every);
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, std::int64_t page, const PageOptions& options,
                          const TemplateSet* templates, const LetterModel* model, bool rejects = true,
-                         const PageBudget& budget = {});
+                         const PageBudget& budget = {}, CharacterSet characters = CharacterSet::Every);
 PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet* templates,
-                         const LetterModel* model, bool rejects = true, const PageBudget& budget = {});
+                         const LetterModel* model, bool rejects = true, const PageBudget& budget = {},
+                         CharacterSet characters = CharacterSet::Every);

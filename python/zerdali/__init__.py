@@ -186,7 +186,7 @@ def _default():
         return _default_templates
 
 
-def read(source, templates=None, page=1, reading="refined", model=None, reject=True, **options):
+def read(source, templates=None, page=1, reading="refined", model=None, reject=True, characters="every", **options):
     """Reads one page and returns its Result; raises ReadError with the
     program's message when the page cannot be read (the text zerdali-read
     prints after "FILE: ").
@@ -199,20 +199,27 @@ def read(source, templates=None, page=1, reading="refined", model=None, reject=T
     page: which page of a multi-page file, counted from 1 as zerdali-read
     names them (FILE[1], FILE[2], ...); Result.pages says how many. A page
     the file does not have raises IndexError.
-    reading: "refined" (the default: one Gaussian per letter of each mark's
-    upright shape, marks found and laid out in lines and words by the page
-    stage) or "exact" (the 26 templates, bit for bit as the window reads).
+    reading: "refined" (the default: one Gaussian per character of each
+    mark's shape and place in its line, marks found and laid out in lines
+    and words by the page stage) or "exact" (the 26 templates, bit for bit
+    as the window reads).
     model: for the refined reading, a Model, its file, or None for the one
     that comes with the program.
-    reject: True (the default) reads a mark that is no capital letter as
-    "~"; False reads every mark as its nearest capital letter.
+    reject: True (the default) reads a mark that is no character as "~";
+    False reads every mark as its nearest character.
+    characters: "every" (the default: capitals, lower case, digits and
+    punctuation) or "capitals" (A to Z alone, as zerdali-read --characters
+    capitals reads pages known to hold nothing else).
     options, the reader's page options by name, with its defaults:
     binarize="auto" ("none", "otsu", "sauvola" or a grey level 1..255);
     invert=False (light ink on a dark page); deskew="auto" ("off"; or
     True/False); fit=False (scale a page over 2000 x 2000 down to fit);
-    max_marks=1000000 and max_seconds=20 (the refined reading's page
-    stage's budget a page, 0 for no bound: a page past it is read so far,
-    Result.unread and a RuntimeWarning say what was left out).
+    max_marks (default: a 200th of the page's pixels and 131072, at most
+    1000000) and max_seconds=20: the refined reading's page stage's budget
+    a page, 0 for no bound, as zerdali-read's --max-marks and --max-seconds
+    (a page past it is read so far; Result.unread and a RuntimeWarning say
+    what was left out);
+    pdf_dpi=300 (the dots per inch a PDF page is drawn at, 36..1200).
     """
     if reading not in ("exact", "refined"):
         raise ValueError("zerdali.read: reading is exact or refined, not %r" % (reading,))
@@ -235,12 +242,13 @@ def read(source, templates=None, page=1, reading="refined", model=None, reject=T
         chosen = (templates if templates is not None else _default())._set
     if isinstance(source, (str, os.PathLike)):
         name = os.fsdecode(os.fspath(source))
-        return _result(name, page, _read_path(name, page - 1, chosen, refined, options, bool(reject)))
+        return _result(name, page, _read_path(name, page - 1, chosen, refined, options, bool(reject), characters))
     if isinstance(source, (bytes, bytearray, memoryview)):
-        return _result(None, page, _read_bytes(bytes(source), page - 1, chosen, refined, options, bool(reject)))
+        return _result(None, page, _read_bytes(bytes(source), page - 1, chosen, refined, options, bool(reject),
+                                                characters))
     if page != 1:
         raise IndexError("zerdali.read: a pixel array has one page, not page %d" % page)
-    return _result(None, page, _read_pixels(source, chosen, refined, options, bool(reject)))
+    return _result(None, page, _read_pixels(source, chosen, refined, options, bool(reject), characters))
 
 
 # Pages beyond this cannot be asked for; no file comes near it.

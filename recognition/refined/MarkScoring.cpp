@@ -132,9 +132,11 @@ LetterReading ReadFeatures(const LetterModel& model, const MarkFeatures& feature
   if (cased != every.Letter && every.Second == cased) every.Second = every.Letter;
   every.Letter = cased;
   LetterReading reading = every;
-  if (set == CharacterSet::Capitals) {
+  if (set == CharacterSet::Capitals && !(every.Letter < CapitalCount && every.Second < CapitalCount)) {
     // The nearest capital, refused when the mark is nearer some other
-    // character than any of that capital's shape.
+    // character than any of that capital's shape. When the best two of
+    // every class are capitals, they stand for the capitals' best two (a
+    // capital the shortlist of every class leaves out is seldom nearer).
     reading = ReadAmong(model, x, n, CapitalCount);
     reading.NotCapital = !SameShape(reading.Letter, every.Letter);
     // Such a mark fits what it is as well as that character: a join of it

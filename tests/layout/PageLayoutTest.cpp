@@ -134,6 +134,7 @@ TEST(PageLayout, LinesWordsAndLettersAsDrawn) {
       {"plain words", {"HELLO", "TO THE"}, 10, "HELLO\nTO THE", 0, 0, 0},
       {"touching pair", {"L+A TO"}, 10, "LA TO", 1, 0, 0},
       {"touching three", {"HE T+L+A"}, 10, "HE TLA", 1, 0, 0},
+      {"touching four", {"HE L+A+T+E"}, 10, "HE LATE", 1, 0, 0},
       {"broken letter", {"HOT!EL"}, 10, "HOTEL", 0, 1, 0},
       {"letter broken down its height", {"TO|E"}, 10, "TOE", 0, 1, 0},
       {"speck between words", {"HE . LO"}, 10, "HE LO", 0, 0, 1},

@@ -32,7 +32,9 @@ TEST(DefaultReadCorpus, EverySeedReadsAsItsPageShows) {
       {"broken-word.bmp", {"ZERDALI"}, "\"joins\":[{"},
       {"cut-pair.bmp", {"UVWXYZA"}, "\"cuts\":[{"},
       {"not-capitals.png", {"Hello WORLD"}, "\"rejected\":[]"},
-      {"serif-scan.jpg", {"ZEBRAS VEXINGLY"}, "\"cuts\":[{"},
+      // The grey scan's letters touched at the most common ink level's
+      // midway; the ink's median parts them before the page stage.
+      {"serif-scan.jpg", {"ZEBRAS VEXINGLY"}, "\"binarize\":\"ink-midway\""},
       {"ze-24bit.bmp", {"ZE"}, ""},
       {"two-pages.tif", {"ZERDALI", "UVWXYZA"}, ""},
   };

@@ -69,6 +69,10 @@ def main():
     mixed = os.path.join(data, "rejects", "not-only-capitals.bmp")
     status, out, err = run(reader, *common, "--model", model, mixed)
     check(status == 0 and out == "No 2024-117 READS\nHello WORLD 42 ok\n\n", "every character: %r %r" % (out, err))
+    _, out, _ = run(reader, *common, "--model", model, "--json", mixed)
+    marks = json.loads(out).get("characters", [])
+    check(marks[:4] == [["N", "capital"], ["o", "lower"], ["2", "digit"], ["0", "digit"]] and ["-", "punctuation"] in marks,
+          "JSON gives each mark's character and kind: %r" % marks[:8])
     capitals = ("--characters", "capitals")
     status, out, err = run(reader, *common, *capitals, "--model", model, mixed)
     words = out.split()
@@ -113,11 +117,14 @@ def main():
     check(out.count('class="ocr_line"') == len(lines), "one ocr_line per text line")
     check(out.count('class="ocrx_word"') == len(truth.split()), "one ocrx_word per word")
 
-    # A blurred serif line whose letters touch through their serifs: the
-    # touching pairs are cut and every letter and space is read.
+    # A blurred serif line: read as it is, and at a threshold high enough
+    # that its letters touch through their serifs, where the touching pairs
+    # are cut and every letter and space is read.
     scan = os.path.join(os.path.dirname(dense), "serif-line-scan.jpg")
     scan_truth = " ".join(open(os.path.splitext(scan)[0] + ".source.txt").read().split())
     status, out, err = run(reader, *common, "--json", *refined, scan)
+    check(status == 0 and json.loads(out)["text"] == scan_truth, "serif line scan as it is: %r" % out)
+    status, out, err = run(reader, *common, "--json", "--binarize", "212", *refined, scan)
     obj = json.loads(out)
     check(status == 0 and obj["text"] == scan_truth and len(obj["cuts"]) >= 1 and
           all(len(cut["parts"]) in (2, 3) for cut in obj["cuts"]),

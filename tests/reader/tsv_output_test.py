@@ -20,6 +20,7 @@ READER, TEMPLATES, SAMPLES = sys.argv[1:4]
 COLUMNS = ["level", "page_num", "block_num", "par_num", "line_num", "word_num",
            "left", "top", "width", "height", "conf", "text"]
 PAGES = [os.path.join(SAMPLES, name) for name in ("word.bmp", "paragraph.bmp", "full-page.bmp")]
+FONT = "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"
 
 
 def run(*args):
@@ -54,6 +55,22 @@ def json_words(text):
                 words.append((word["text"], (x0, y0, x1 - x0 + 1, y1 - y0 + 1)))
         pages.append((page["file"], words, page.get("text")))
     return pages
+
+
+def json_blocks(text):
+    """Per page: the words' texts of each block, from --json's blocks."""
+    return [[[w["text"] for line in block["lines"] for w in line["words"]] for block in json.loads(line)["blocks"]]
+            for line in text.splitlines()]
+
+
+def tsv_blocks(rows):
+    pages = {}
+    for r in rows:
+        if r["level"] == 2:
+            pages.setdefault(r["page_num"], []).append([])
+        if r["level"] == 5:
+            pages[r["page_num"]][-1].append(r["text"])
+    return [pages[number] for number in sorted(pages)]
 
 
 def tsv_words(rows):
@@ -106,6 +123,25 @@ class TsvTable(unittest.TestCase):
                 for number, (file, wanted, _) in enumerate(expected, 1):
                     self.assertGreater(len(wanted), 0, file)
                     self.assertEqual(words.get(number), wanted, file)
+
+    def test_blocks_are_the_json_blocks(self):
+        pages = list(PAGES)
+        with tempfile.TemporaryDirectory() as scratch:
+            if shutil.which("convert"):  # two columns of three lines
+                columns = os.path.join(scratch, "columns.png")
+                subprocess.run(["convert", "-size", "1400x600", "xc:white", "-font", FONT, "-pointsize", "40",
+                                "-annotate", "+40+80", "LEFT COLUMN ONE\nSECOND LINE HERE\nTHIRD LINE",
+                                "-annotate", "+800+80", "RIGHT COLUMN TWO\nMORE WORDS HERE\nLAST LINE",
+                                "-type", "bilevel", columns], check=True)
+                pages.append(columns)
+            status, out, err = run("--tsv", *pages)
+            self.assertEqual(status, 0, err)
+            rows = table(out)
+            self.check_structure(rows)
+            _, expected, _ = run("--json", *pages)
+        self.assertEqual(tsv_blocks(rows), json_blocks(expected))
+        if len(pages) > len(PAGES):
+            self.assertGreater(len(tsv_blocks(rows)[-1]), 1)
 
     def test_exact_reading_words_spell_its_text(self):
         status, out, err = run("--reading", "exact", "--tsv", *PAGES[:2])

@@ -125,24 +125,26 @@ std::string ConfusionLine(const NamedFigures& faces, std::size_t most) {
 std::string LeftOutTable(const NamedFigures& capitals, const NamedFigures& capitalsLeftOut, const NamedFigures& mixed,
                          const NamedFigures& mixedLeftOut) {
   std::string out =
-      "| face | capitals, digits, punctuation | the face left out | mixed-case lines | the face left out |\n"
-      "| --- | --- | --- | --- | --- |\n";
+      "| face | capitals, digits, punctuation | in words | the face left out | mixed-case lines | in words | the face left out |\n"
+      "| --- | --- | --- | --- | --- | --- | --- |\n";
   for (std::size_t f = 0; f < capitals.size(); ++f) {
-    const NamedFigures* columns[4] = {&capitals, &capitalsLeftOut, &mixed, &mixedLeftOut};
+    const NamedFigures* columns[6] = {&capitals, &capitals, &capitalsLeftOut, &mixed, &mixed, &mixedLeftOut};
     out += "| " + capitals[f].first + " |";
-    for (int c = 0; c < 4; ++c) {
+    for (int c = 0; c < 6; ++c) {
       const bool has = f < columns[c]->size();
-      out += " " + (has ? Percent((*columns[c])[f].second.Overall.Balanced()) : std::string("")) + " |";
+      const FaceFigures* figures = has ? &(*columns[c])[f].second : nullptr;
+      out += " " + (has ? Percent(c == 1 || c == 4 ? figures->InWords.Balanced() : figures->Overall.Balanced()) : std::string("")) + " |";
     }
     out += "\n";
   }
-  const auto mean = [](const NamedFigures& faces) {
+  const auto mean = [](const NamedFigures& faces, bool inWords) {
     double sum = 0;
-    for (const auto& [name, figures] : faces) sum += figures.Overall.Balanced();
+    for (const auto& [name, figures] : faces) sum += inWords ? figures.InWords.Balanced() : figures.Overall.Balanced();
     return faces.empty() ? 0.0 : sum / static_cast<double>(faces.size());
   };
-  out += "| mean | " + Percent(mean(capitals)) + " | " + Percent(mean(capitalsLeftOut)) + " | " + Percent(mean(mixed)) +
-         " | " + Percent(mean(mixedLeftOut)) + " |\n";
+  out += "| mean | " + Percent(mean(capitals, false)) + " | " + Percent(mean(capitals, true)) + " | " +
+         Percent(mean(capitalsLeftOut, false)) + " | " + Percent(mean(mixed, false)) + " | " + Percent(mean(mixed, true)) +
+         " | " + Percent(mean(mixedLeftOut, false)) + " |\n";
   return out;
 }
 

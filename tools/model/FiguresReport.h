@@ -23,8 +23,9 @@ std::string MarkdownTables(const NamedFigures& faces);
 std::string ConfusionLine(const NamedFigures& faces, std::size_t most);
 
 // LeftOutTable(capitals, capitalsLeftOut, mixed, mixedLeftOut): per face,
-// kinds alike, on lines of capitals and on mixed-case lines, each beside
-// the model built without the face (same faces, same order).
+// kinds alike, on lines of capitals and on mixed-case lines, each with the
+// figure in words of the drawing's own kind and beside the model built
+// without the face (same faces, same order).
 std::string LeftOutTable(const NamedFigures& capitals, const NamedFigures& capitalsLeftOut, const NamedFigures& mixed,
                          const NamedFigures& mixedLeftOut);
 

@@ -34,6 +34,13 @@ FaceFigures MeasureFace(const LetterModel& model, const std::vector<LabelledFeat
     const MarkScore score = ScoreReading(reading, model.Features());
     const bool right = reading.Letter == drawing.Request.Letter;
     if (!right) ++figures.Confusions[{drawing.Request.Letter, reading.Letter}];
+    // Among other characters of its own kind a bar or ring takes that
+    // kind's twin (ReadByWord), but a digit read with confidence stays one.
+    const int twin = TwinOfKind(reading.Letter, kindOf);
+    const bool digitOrNot = (Characters[reading.Letter].Kind == CharacterKind::Digit) != (kindOf == CharacterKind::Digit);
+    const bool inWords = right || (twin == drawing.Request.Letter && !(digitOrNot && score.Confidence >= 50));
+    figures.InWords.Kinds[static_cast<std::size_t>(drawing.Request.Kind)].Total += 1;
+    figures.InWords.Kinds[static_cast<std::size_t>(drawing.Request.Kind)].Right += inWords ? 1 : 0;
     const auto kind = static_cast<std::size_t>(drawing.Request.Kind);
     for (ByKind* tally : {&figures.Overall, &figures.BySize[drawing.Request.PixelsPerEm],
                           &figures.ByLetter[static_cast<std::size_t>(drawing.Request.Letter)]}) {

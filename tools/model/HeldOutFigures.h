@@ -27,6 +27,7 @@ inline constexpr std::array<double, 4> ConfidenceBandStarts{0, 50, 90, 99};
 
 struct FaceFigures {
   ByKind Overall;
+  ByKind InWords;  // read in a word of the drawing's own kind, as the page stage reads bars and rings
   std::map<int, ByKind> BySize;
   std::array<ByKind, ClassCount> ByLetter{};   // by class
   std::map<std::pair<int, int>, int> Confusions;  // (true class, class read) -> drawings

@@ -271,7 +271,7 @@ int Run(const Options& options) {
                          StrokeTable(assembled.Figures, assembled.Bolder, assembled.Thinner);
     if (!outside.Figures.empty()) {
       report += "\nFaces outside the model:\n\n" + StrokeTable(outside.Figures, outside.Bolder, outside.Thinner) +
-                "\nThe same on mixed-case lines:\n\n" + LeftOutTable(outside.Mixed, {}, outside.Mixed, {});
+                "\nOn lines of capitals and mixed-case lines:\n\n" + LeftOutTable(outside.Figures, {}, outside.Mixed, {});
     }
     report += "\nConfidence bands, every held-out drawing above:\n\n" + ConfidenceTable(all) + "\n" + PagesTable(pages);
     WriteReportSection(options.Report, report);
