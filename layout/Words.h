@@ -23,9 +23,11 @@
 // Example: gaps 2 3 3 14 2 on letters 40 high give 8.5.
 double WordGapThreshold(std::vector<std::int32_t> gaps, std::int32_t letterHeight);
 
-// MinTwoGapShare: evenly spread gaps explain 0.75 of their variance by any
-// split; a line of letter and word gaps, well over 0.8.
-inline constexpr double MinTwoGapShare = 0.8;
+// MinTwoGapShare: evenly spread gaps explain 0.75 of their variance by
+// their best split; a line of letter and word gaps more (0.78 on a 9 pt
+// Liberation Sans Narrow line at 150 dpi, whose letter gaps reach 3
+// columns and word gaps start at 3).
+inline constexpr double MinTwoGapShare = 0.77;
 
 // MinWordGapRatio: a split counts only where the wider gaps' mean is at
 // least this many times the narrower ones' and a column more (a line of
