@@ -122,6 +122,15 @@ class SourcesGiveOneResult(unittest.TestCase):
                 "bool": rgb[:, :, 0] == 0,
             })
 
+    def test_a_bool_array_reads_as_its_page_in_the_default_reading(self):
+        # The default reading takes a bool array as a PBM of its pixels, not
+        # as the window's bitmap: the same result as the page's file.
+        for path in sample_pages():
+            black = read_bmp24(path)[:, :, 0] == 0
+            with self.subTest(page=os.path.basename(path)):
+                self.assertEqual(dataclasses.replace(zerdali.read(black), file=None, path=None),
+                                 dataclasses.replace(zerdali.read(path), file=None, path=None))
+
     def test_grey_and_colour_pixels_read_as_in_a_bmp(self):
         # Grey and coloured pixels among the black and alone on white: a
         # threshold of the module's own or a wrong byte order in the arrays
