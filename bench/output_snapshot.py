@@ -6,9 +6,10 @@ a byte of the default reading is held to a snapshot of an earlier build.
       draws N pages of its own (ImageMagick, fixed seeds): random text in
       several faces and sizes, as 1-bit and 24-bit BMP, grey PNG, TIFF
       (Group 4, grey, two pages), JPEG, some turned or with noise.
-  output_snapshot.py take READER SNAPSHOT PAGE...
+  output_snapshot.py take READER SNAPSHOT PAGE... [--flag=F ...]
       reads every page with READER in each output mode (text, --json,
-      --hocr, --one-line) and keeps stdout, stderr and the exit status.
+      --hocr, --one-line), each run also given the flags F (for instance
+      --flag=--reading=exact), and keeps stdout, stderr and the exit status.
   output_snapshot.py compare READER SNAPSHOT
       reads the snapshot's pages again and names every page and mode whose
       output differs; status 1 when one does.
@@ -92,16 +93,16 @@ def draw(index, folder):
     return out.split(":", 1)[-1]
 
 
-def read(reader, page, mode):
-    done = subprocess.run([reader, *MODES[mode], page], capture_output=True)
+def read(reader, page, mode, flags):
+    done = subprocess.run([reader, *flags, *MODES[mode], page], capture_output=True)
     return {"status": done.returncode, "out": done.stdout.decode("utf-8", "backslashreplace"),
             "err": done.stderr.decode("utf-8", "backslashreplace")}
 
 
-def read_all(reader, pages, jobs):
+def read_all(reader, pages, jobs, flags):
     work = [(page, mode) for page in pages for mode in MODES]
     with concurrent.futures.ThreadPoolExecutor(jobs) as pool:
-        results = list(pool.map(lambda item: read(reader, *item), work))
+        results = list(pool.map(lambda item: read(reader, *item, flags), work))
     return {"%s\t%s" % item: result for item, result in zip(work, results)}
 
 
@@ -115,6 +116,7 @@ def main():
     take.add_argument("reader")
     take.add_argument("snapshot")
     take.add_argument("pages", nargs="+")
+    take.add_argument("--flag", action="append", default=[], help="given to every run")
     compare = sub.add_parser("compare")
     compare.add_argument("reader")
     compare.add_argument("snapshot")
@@ -129,14 +131,14 @@ def main():
         return 0
     reader = os.path.abspath(args.reader)
     if args.command == "take":
-        outputs = read_all(reader, args.pages, args.jobs)
+        outputs = read_all(reader, args.pages, args.jobs, args.flag)
         with open(args.snapshot, "w", encoding="utf-8") as file:
-            json.dump({"pages": args.pages, "outputs": outputs}, file)
+            json.dump({"pages": args.pages, "flags": args.flag, "outputs": outputs}, file)
         print("%d pages, %d outputs kept" % (len(args.pages), len(outputs)))
         return 0
     with open(args.snapshot, encoding="utf-8") as file:
         snapshot = json.load(file)
-    outputs = read_all(reader, snapshot["pages"], args.jobs)
+    outputs = read_all(reader, snapshot["pages"], args.jobs, snapshot.get("flags", []))
     differ = [key for key, kept in snapshot["outputs"].items() if outputs.get(key) != kept]
     for key in differ:
         print("differs: " + key.replace("\t", " "))

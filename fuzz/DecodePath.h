@@ -24,6 +24,9 @@
 // point, preparing it only costs time).
 inline constexpr int MostDecodedPages = 4;
 inline constexpr std::int64_t MostPreparedPixels = 1024 * 1024;
+// A PDF page is drawn at the lowest resolution the reader takes: drawing
+// is poppler's, the page's size and what it holds are the point.
+inline constexpr int FuzzPdfDpi = MinPdfDpi;
 
 // DecodeAs(format, data, size)
 // Per page, the error that ended it or "page W x H". Any outcome but a
@@ -38,9 +41,10 @@ inline std::vector<std::string> DecodeAs(ImageFormat format, const std::uint8_t*
     for (int page = 0; page < pages && page < MostDecodedPages; ++page) {
       try {
         // Odd pages ask for grey only, as the reader does when it will threshold.
-        PixHandle pix = image.DecodePage(page, false, page % 2 == 1);
+        PixHandle pix = image.DecodePage(page, false, page % 2 == 1, FuzzPdfDpi);
         const int width = pixGetWidth(pix.get()), height = pixGetHeight(pix.get()), depth = pixGetDepth(pix.get());
         if (!PageWithinLimit(width, height, false)) std::abort();
+        if (format == ImageFormat::Pdf && depth != 8) std::abort();
         if ((format == ImageFormat::Tiff || format == ImageFormat::Png) && depth != 1 && depth != 8 &&
             !(format == ImageFormat::Png && depth == 32) /* interlaced: the whole-image reader */) {
           std::abort();

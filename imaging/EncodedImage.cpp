@@ -15,6 +15,7 @@
 #include "imaging/ImageHeaders.h"
 #include "imaging/ImageMessages.h"
 #include "imaging/PbmPage.h"
+#include "imaging/PdfPages.h"
 #include "imaging/PngPage.h"
 #include "imaging/TiffPages.h"
 #include "imaging/WebPFrame.h"
@@ -129,25 +130,38 @@ EncodedImage::~EncodedImage() = default;
 EncodedImage::EncodedImage(EncodedImage&&) noexcept = default;
 
 int EncodedImage::PageCount(int limit) const {
+  if (format_ == ImageFormat::Pdf) {
+    if (!pdf_) pdf_ = std::make_unique<PdfPages>(bytes_.data(), bytes_.size());
+    return pdf_->PageCount(limit);
+  }
   if (format_ != ImageFormat::Tiff) return 1;
   const SilencedStandardError quiet;
   if (!tiff_) tiff_ = std::make_unique<TiffPages>(bytes_.data(), bytes_.size());
   return tiff_->PageCount(limit);
 }
 
-PixHandle EncodedImage::DecodePage(int index, bool fit, bool greyIsEnough) const {
+std::optional<PdfPicture> EncodedImage::PdfPictureAsItIs(int index) const {
+  if (format_ != ImageFormat::Pdf) return std::nullopt;
+  if (!pdf_) pdf_ = std::make_unique<PdfPages>(bytes_.data(), bytes_.size());
+  return pdf_->PictureAsItIs(index);
+}
+
+PixHandle EncodedImage::DecodePage(int index, bool fit, bool greyIsEnough, int pdfDpi) const {
   const SilencedStandardError quiet;
   switch (format_) {
+    case ImageFormat::Pdf:
+      if (!pdf_) pdf_ = std::make_unique<PdfPages>(bytes_.data(), bytes_.size());
+      return pdf_->DecodePage(index, fit, pdfDpi);
     case ImageFormat::Tiff:
       if (!tiff_) tiff_ = std::make_unique<TiffPages>(bytes_.data(), bytes_.size());
-      return tiff_->DecodePage(index, fit);
+      return tiff_->DecodePage(index, fit, !greyIsEnough);
     case ImageFormat::Gif: return DecodeGif(bytes_, fit);
     case ImageFormat::Jpeg: return DecodeJpeg(bytes_, fit, greyIsEnough);
     case ImageFormat::WebP:
       if (IsAnimatedWebP(bytes_.data(), bytes_.size())) return DecodeFirstWebPFrame(bytes_.data(), bytes_.size(), fit);
       return DecodeWithHeader(bytes_, format_, fit);
     case ImageFormat::Png: {
-      PixHandle page = DecodePngPage(bytes_.data(), bytes_.size(), fit);
+      PixHandle page = DecodePngPage(bytes_.data(), bytes_.size(), fit, !greyIsEnough);
       if (page) return page;
       return DecodeWithHeader(bytes_, format_, fit);  // interlaced
     }

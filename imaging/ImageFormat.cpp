@@ -33,6 +33,7 @@ ImageFormat DetectImageFormat(const std::uint8_t* head, std::size_t size) {
     return ImageFormat::Jpeg2000;
   }
   if (IsPnm(head, size)) return ImageFormat::Pnm;
+  if (StartsWith(head, size, "%PDF-", 5)) return ImageFormat::Pdf;
   return ImageFormat::Unknown;
 }
 
@@ -46,6 +47,7 @@ const char* ImageFormatName(ImageFormat format) {
     case ImageFormat::Gif: return "gif";
     case ImageFormat::WebP: return "webp";
     case ImageFormat::Jpeg2000: return "jpeg2000";
+    case ImageFormat::Pdf: return "pdf";
     case ImageFormat::Unknown: break;
   }
   return "unknown";

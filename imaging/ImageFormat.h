@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class ImageFormat { Bmp, Png, Tiff, Jpeg, Pnm, Gif, WebP, Jpeg2000, Unknown };
+enum class ImageFormat { Bmp, Png, Tiff, Jpeg, Pnm, Gif, WebP, Jpeg2000, Pdf, Unknown };
 
 // HeadBytesNeeded: enough of a file's start for DetectImageFormat.
 inline constexpr std::size_t HeadBytesNeeded = 16;

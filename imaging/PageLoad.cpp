@@ -3,6 +3,8 @@
 // waits on a file's size that a stream does not have.
 #include "imaging/PageLoad.h"
 
+#include <leptonica/allheaders.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "imaging/ImageFormat.h"
 #include "imaging/InputFile.h"
 #include "imaging/ImageMessages.h"
+#include "imaging/PixConversion.h"
 #include "imaging/UnreadFormats.h"
 
 namespace {
@@ -62,13 +65,6 @@ std::size_t ReadInto(int descriptor, std::vector<std::uint8_t>& bytes, std::size
   return filled;
 }
 
-struct StandardInputRead {
-  std::shared_ptr<InputPage> Input;
-  std::size_t Uses = 2;  // the "-" names still to read it; the last one may take it
-  std::string Error;  // not empty: the read failed
-};
-std::optional<StandardInputRead> StandardInput;
-
 // The decoder's bounds for the reader: any page PageWithinLimit allows.
 constexpr BmpLimits ReaderBmpLimits{MaxDecodedSide, std::int64_t{MaxPageSide} * MaxPageSide};
 
@@ -94,8 +90,52 @@ void RefuseBmpOverLimit(const std::uint8_t* head, std::size_t size, bool fit) {
   }
 }
 
+// A JPEG's own bytes where a PDF takes them as they are; else the page as
+// decoded, in its smallest lossless form.
+PdfPicture PictureOf(const EncodedImage& file, int index, Pix* decoded) {
+  // A scanned PDF page's own stream, drawn at its own pixels for the read.
+  if (std::optional<PdfPicture> own = file.PdfPictureAsItIs(index);
+      own && own->Width == pixGetWidth(decoded) && own->Height == pixGetHeight(decoded)) {
+    return std::move(*own);
+  }
+  if (file.Format() == ImageFormat::Jpeg) {
+    PdfPicture picture = PdfPictureOfJpeg(file.Bytes(), decoded);
+    if (!picture.Filter.empty()) return picture;
+  }
+  return PdfPictureOf(decoded);
+}
+
 std::string CannotOpen(const std::string& file, int error) {
   return FormatMessage(SCannotOpenFile, file) + ": " + std::strerror(error);
+}
+
+std::uint32_t Big32(const std::uint8_t* at) {
+  return std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
+}
+
+// A PNG read chunk by chunk to the end of its IEND chunk: what follows
+// the image (a file padded, or two files joined) is never read. A chunk
+// that runs past the file's end leaves the rest to the decoder, which says
+// the file is truncated. Each turn passes one chunk, at least 12 bytes.
+std::size_t ReadPngToItsEnd(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t filled, std::size_t expected) {
+  constexpr std::size_t Signature = 8, ChunkFrame = 12;  // length, type, CRC
+  std::size_t chunk = Signature;
+  for (;;) {
+    filled = ReadInto(descriptor, bytes, filled, chunk + 8, expected);
+    if (filled < chunk + 8) return filled;
+    const std::size_t next = chunk + ChunkFrame + Big32(bytes.data() + chunk);
+    if (next > MaxEncodedBytes) return ReadInto(descriptor, bytes, filled, MaxEncodedBytes + 1, expected);
+    if (std::memcmp(bytes.data() + chunk + 4, "IEND", 4) == 0) return ReadInto(descriptor, bytes, filled, next, expected);
+    chunk = next;
+  }
+}
+
+// A WebP file read to the end its RIFF header declares.
+std::size_t ReadWebPToItsEnd(int descriptor, std::vector<std::uint8_t>& bytes, std::size_t filled, std::size_t expected) {
+  const std::uint32_t riff = std::uint32_t{bytes[4]} | std::uint32_t{bytes[5]} << 8 | std::uint32_t{bytes[6]} << 16 |
+                             std::uint32_t{bytes[7]} << 24;
+  const std::size_t end = std::min<std::size_t>(std::size_t{riff} + 8, MaxEncodedBytes + 1);
+  return ReadInto(descriptor, bytes, filled, end, expected);
 }
 
 }  // namespace
@@ -117,57 +157,47 @@ InputPage ReadInput(int descriptor, std::uint64_t expected, bool fit) {
     std::vector<std::uint8_t>().swap(bytes);
     return input;
   }
-  filled = ReadInto(descriptor, bytes, filled, MaxEncodedBytes + 1, expectedBytes);
+  // Files that say where they end are read to there; the rest whole.
+  if (format == ImageFormat::Png && filled >= 8) {
+    filled = ReadPngToItsEnd(descriptor, bytes, filled, expectedBytes);
+  } else if (format == ImageFormat::WebP) {
+    filled = ReadWebPToItsEnd(descriptor, bytes, filled, expectedBytes);
+  } else {
+    filled = ReadInto(descriptor, bytes, filled, MaxEncodedBytes + 1, expectedBytes);
+  }
   if (filled > MaxEncodedBytes) throw Exception(TextFileTooLarge);
   input.Encoded = format;
   bytes.resize(filled);
   return input;
 }
 
-void ReadStandardInputOnce(bool fit, std::size_t uses) {
-  if (StandardInput) return;
-  StandardInput.emplace();
-  StandardInput->Uses = uses;
-  try {
-    StandardInput->Input = std::make_shared<InputPage>(ReadInput(STDIN_FILENO, 0, fit));
-  } catch (const std::exception& error) {
-    StandardInput->Error = error.what();
+PageFile::PageFile(InputPage& input, bool take) {
+  if (input.Encoded) {
+    encoded_.emplace(take ? std::move(input.Bytes) : input.Bytes, *input.Encoded);
+    if (take) input.Encoded.reset();
+  } else if (take) {
+    bmp_ = std::move(input.Bmp);
+  } else {
+    sharedBmp_ = input.Bmp;
   }
+  if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception(EmptyFileMessage);  // taken by an earlier "-"
 }
 
 PageFile::PageFile(const std::string& file, bool fit) {
-  if (file == StdinName) {
-    ReadStandardInputOnce(fit);
-    if (!StandardInput->Error.empty()) throw Exception(StandardInput->Error);
-    InputPage& input = *StandardInput->Input;
-    // Every "-" reads the same page; the last one takes it rather than a copy.
-    const bool last = StandardInput->Uses <= 1;
-    if (StandardInput->Uses > 0) --StandardInput->Uses;
-    if (input.Encoded) {
-      encoded_.emplace(last ? std::move(input.Bytes) : input.Bytes, *input.Encoded);
-      if (last) input.Encoded.reset();
-    } else if (last) {
-      bmp_ = std::move(input.Bmp);
-    } else {
-      sharedBmp_ = input.Bmp;
-    }
-    if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception(EmptyFileMessage);  // taken by an earlier "-"
-  } else {
-    const int descriptor = OpenInput(file);
-    if (descriptor < 0 && errno == ETIMEDOUT) throw Exception(NothingCameMessage());
-    if (descriptor < 0) throw Exception(CannotOpen(file, errno));
-    struct Closer {
-      int descriptor;
-      ~Closer() { ::close(descriptor); }
-    } closer{descriptor};
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) throw Exception(CannotOpen(file, errno));
-    if (S_ISDIR(status.st_mode)) throw Exception(CannotOpen(file, EISDIR));
-    const std::uint64_t size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
-    InputPage input = ReadInput(descriptor, size, fit);
-    if (input.Encoded) encoded_.emplace(std::move(input.Bytes), *input.Encoded);
-    bmp_ = std::move(input.Bmp);
-  }
+  const int descriptor = OpenInput(file);
+  if (descriptor < 0 && errno == ETIMEDOUT) throw Exception(NothingCameMessage());
+  if (descriptor < 0) throw Exception(CannotOpen(file, errno));
+  struct Closer {
+    int descriptor;
+    ~Closer() { ::close(descriptor); }
+  } closer{descriptor};
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) throw Exception(CannotOpen(file, errno));
+  if (S_ISDIR(status.st_mode)) throw Exception(CannotOpen(file, EISDIR));
+  const std::uint64_t size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+  InputPage input = ReadInput(descriptor, size, fit);
+  if (input.Encoded) encoded_.emplace(std::move(input.Bytes), *input.Encoded);
+  bmp_ = std::move(input.Bmp);
 }
 
 PageFile::PageFile(std::vector<std::uint8_t> bytes) {
@@ -191,11 +221,15 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
   if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception("the file's pages were all read");
   if (encoded_) {
     const bool greyIsEnough = options.BlackAndWhite.Mode != BinarizeMode::None;
-    PixHandle page = encoded_->DecodePage(index, options.Fit, greyIsEnough);
+    PixHandle page = encoded_->DecodePage(index, options.Fit, greyIsEnough, options.PdfDpi);
+    std::shared_ptr<const PdfPicture> picture;
+    if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PictureOf(*encoded_, index, page.get()));
     // The file is done with once its last page is decoded: the read's own
     // memory need not sit beside it.
     if (index + 1 >= std::min(encoded_->PageCount(options.MaxPages), options.MaxPages)) encoded_.reset();
-    return PreparePage(std::move(page), options);
+    PreparedPage prepared = PreparePage(std::move(page), options);
+    prepared.Picture = std::move(picture);
+    return prepared;
   }
   if (!Workspace.WorkImage) Workspace.WorkImage = std::make_unique<TBitmap>();
   if (bmp_) {
@@ -204,5 +238,9 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
   } else {
     *Workspace.WorkImage = *sharedBmp_;
   }
-  return PrepareBmpPage(options);
+  std::shared_ptr<const PdfPicture> picture;
+  if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PdfPictureOf(BitmapToGrey(*Workspace.WorkImage).get()));
+  PreparedPage prepared = PrepareBmpPage(options);
+  prepared.Picture = std::move(picture);
+  return prepared;
 }

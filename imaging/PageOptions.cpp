@@ -47,6 +47,14 @@ std::string ApplyPageOption(PageOptions& options, const std::string& word, const
     } else {
       options.MaxPages = pages;
     }
+  } else if (word == "--pdf-dpi") {
+    int dpi = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), dpi);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || dpi < MinPdfDpi || dpi > MaxPdfDpi) {
+      reason = "bad --pdf-dpi " + text + " (a resolution " + std::to_string(MinPdfDpi) + ".." + std::to_string(MaxPdfDpi) + ")";
+    } else {
+      options.PdfDpi = dpi;
+    }
   } else if (word == "--deskew" && (text == "auto" || text == "off")) {
     options.Deskew = text == "auto";
   } else {

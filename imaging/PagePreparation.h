@@ -10,6 +10,7 @@
 #include "imaging/Deskew.h"
 #include "imaging/PageGeometry.h"
 #include "imaging/PageOptions.h"
+#include "imaging/PdfPicture.h"
 #include "imaging/PixHandle.h"
 
 struct PreparedPage {
@@ -21,6 +22,8 @@ struct PreparedPage {
   // would not be exactly white (InkBitsOf reads it); WorkImage is then
   // left empty. Null when the page is in WorkImage.
   std::shared_ptr<Pix> Ink;
+  // With options.KeepPicture: the page as decoded, for a searchable PDF.
+  std::shared_ptr<const PdfPicture> Picture;
 
   // Whether the read saw anything but the file's own pixels.
   bool Changed() const { return BlackAndWhite.Method != "as-is" && BlackAndWhite.Method != "none"; }

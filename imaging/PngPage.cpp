@@ -97,7 +97,7 @@ PixHandle Created(int width, int height, int depth) {
   return pix;
 }
 
-void WriteBlock(const PngRead& read, const std::uint8_t* rows, int top, int count, Pix* page) {
+void WriteBlock(const PngRead& read, const std::uint8_t* rows, int top, int count, Pix* page, bool keepColour) {
   const int width = static_cast<int>(read.Width);
   const int wpl = pixGetWpl(page);
   if (read.Kind == PngKind::Bilevel || read.Kind == PngKind::Grey) {
@@ -132,6 +132,13 @@ void WriteBlock(const PngRead& read, const std::uint8_t* rows, int top, int coun
     }
   }
   const PixHandle opaque = WithoutTransparency(block.get());
+  if (keepColour) {
+    for (int r = 0; r < count; ++r) {
+      std::copy_n(pixGetData(opaque.get()) + static_cast<std::size_t>(r) * static_cast<std::size_t>(pixGetWpl(opaque.get())),
+                  width, pixGetData(page) + static_cast<std::size_t>(top + r) * static_cast<std::size_t>(wpl));
+    }
+    return;
+  }
   const PixHandle grey(pixConvertTo8(opaque.get(), 0));
   if (!grey) throw Exception("out of memory");
   const int greyWpl = pixGetWpl(grey.get());
@@ -143,7 +150,7 @@ void WriteBlock(const PngRead& read, const std::uint8_t* rows, int top, int coun
 
 }  // namespace
 
-PixHandle DecodePngPage(const std::uint8_t* data, std::size_t size, bool fit) {
+PixHandle DecodePngPage(const std::uint8_t* data, std::size_t size, bool fit, bool keepColour) {
   // The size first, from IHDR, which must come right after the signature:
   // a file that claims too much is refused before libpng reads on.
   constexpr std::size_t IhdrEnd = 8 + 8 + 8;
@@ -170,12 +177,14 @@ PixHandle DecodePngPage(const std::uint8_t* data, std::size_t size, bool fit) {
   const int width = static_cast<int>(read.Width), height = static_cast<int>(read.Height);
   if (!PageWithinLimit(width, height, fit)) throw Exception(PageOverLimitMessage(width, height, fit));
   if (read.Interlaced) return {};
-  PixHandle page = Created(width, height, read.Kind == PngKind::Bilevel ? 1 : 8);
+  const bool colour = read.Kind == PngKind::Colour || read.Kind == PngKind::ColourAndAlpha;
+  keepColour = keepColour && colour;
+  PixHandle page = Created(width, height, read.Kind == PngKind::Bilevel ? 1 : keepColour ? 32 : 8);
   std::vector<std::uint8_t> rows(read.RowBytes * BlockRows);
   for (int top = 0; top < height; top += BlockRows) {
     const int count = std::min(BlockRows, height - top);
     if (!ReadRows(read, rows.data(), count)) Failed(read);
-    WriteBlock(read, rows.data(), top, count, page.get());
+    WriteBlock(read, rows.data(), top, count, page.get(), keepColour);
   }
   return page;
 }

@@ -9,12 +9,14 @@
 
 #include "imaging/PixHandle.h"
 
-// DecodePngPage(data, size, fit)
+// DecodePngPage(data, size, fit, keepColour)
 // The page of a non-interlaced PNG: 1-bit (1 = ink) for a 1-bit grey file,
 // 8-bit grey for every other kind, colours through the imaging library's
-// luminance with alpha laid over white, 16-bit samples by their high byte.
+// luminance with alpha laid over white, 16-bit samples by their high byte;
+// with keepColour a colour file's page keeps its colours (32-bit, alpha laid
+// over white), as a read that tells only pure white and black needs them.
 // The header is judged first (PageWithinLimit). An interlaced file returns
 // an empty handle: its rows come in seven passes over the whole image, so
 // the caller decodes it whole. Errors: TruncatedImageMessage(Png) when the
 // data ends early, InvalidImageMessage(Png) for anything else.
-PixHandle DecodePngPage(const std::uint8_t* data, std::size_t size, bool fit);
+PixHandle DecodePngPage(const std::uint8_t* data, std::size_t size, bool fit, bool keepColour = false);

@@ -261,6 +261,14 @@ class BlockWriter {
       for (int x = 0; x < width; ++x) line[x] = Rgba(row, static_cast<std::size_t>(x));
     }
     const PixHandle opaque = WithoutTransparency(block.get());
+    if (pixGetDepth(page_) == 32) {  // the colours kept
+      const int opaqueWpl = pixGetWpl(opaque.get()), pageWpl = pixGetWpl(page_);
+      for (int r = 0; r < height; ++r) {
+        std::copy_n(pixGetData(opaque.get()) + static_cast<std::size_t>(r) * static_cast<std::size_t>(opaqueWpl), width,
+                    pixGetData(page_) + static_cast<std::size_t>(y0 + r) * static_cast<std::size_t>(pageWpl) + x0);
+      }
+      return;
+    }
     PixHandle grey(pixConvertTo8(opaque.get(), 0));
     if (!grey) throw Exception("out of memory");
     const int greyWpl = pixGetWpl(grey.get()), pageWpl = pixGetWpl(page_);
@@ -370,7 +378,7 @@ int TiffPages::PageCount(int limit) {
   return static_cast<int>(std::min<std::uint64_t>(directories_, static_cast<std::uint64_t>(limit) + 1));
 }
 
-PixHandle TiffPages::DecodePage(int index, bool fit) {
+PixHandle TiffPages::DecodePage(int index, bool fit, bool keepColour) {
   if (index == directory_ + 1) {
     if (!TIFFReadDirectory(tiff_)) Invalid();
   } else if (index != directory_ && !TIFFSetDirectory(tiff_, static_cast<tdir_t>(index))) {
@@ -379,7 +387,8 @@ PixHandle TiffPages::DecodePage(int index, bool fit) {
   directory_ = index;
   const PageLayout layout = ReadLayout(tiff_, fit);
   RefuseTruncated(tiff_, source_->Size);
-  PixHandle page = Created(layout.Width, layout.Height, layout.Out == PageLayout::Kind::Bilevel ? 1 : 8);
+  const int depth = layout.Out == PageLayout::Kind::Bilevel ? 1 : keepColour && layout.Out == PageLayout::Kind::Colour ? 32 : 8;
+  PixHandle page = Created(layout.Width, layout.Height, depth);
   BlockWriter writer(layout, page.get());
   if (TIFFIsTiled(tiff_)) {
     DecodeTiles(tiff_, layout, writer);

@@ -26,12 +26,13 @@ class TiffPages {
   // directories, up to limit + 1 (a file of more is not walked to its end).
   int PageCount(int limit);
 
-  // DecodePage(index, fit)
+  // DecodePage(index, fit, keepColour)
   // Page index (from 0): 1-bit (1 = ink) for a bilevel page, else 8-bit
-  // grey, alpha laid over white. Pages in order cost one directory read
+  // grey, alpha laid over white; with keepColour a colour page keeps its
+  // colours (32-bit, alpha laid over white). Pages in order cost one directory read
   // each. The header is judged first (PageWithinLimit); a strip or tile
   // past the end of the file is "truncated" before anything is decoded.
-  PixHandle DecodePage(int index, bool fit);
+  PixHandle DecodePage(int index, bool fit, bool keepColour = false);
 
   struct Source;  // the bytes and the read position libtiff's callbacks use
 

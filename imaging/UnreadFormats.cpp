@@ -15,7 +15,6 @@ struct Signature {
 
 // Signatures at fixed places; HEIF and AVIF carry their brand after "ftyp".
 constexpr Signature Signatures[] = {
-    {0, "%PDF-", "PDF", true},
     {0, "%!PS", "PostScript", true},
     {0, "\xc5\xd0\xd3\xc6", "PostScript", true},  // DOS EPS binary header
     {0, "P7\n", "PAM", false},

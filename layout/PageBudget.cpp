@@ -19,8 +19,11 @@ std::uint64_t ScoringCost(std::int32_t width, std::int32_t height) {
 }
 
 std::uint64_t MostRuns(const PageBudget& budget) {
-  if (budget.MostMarks == 0 || budget.MostMarks > std::numeric_limits<std::uint64_t>::max() / RunsAMark) return 0;
-  return budget.MostMarks * RunsAMark;
+  // Never fewer than the default's: a small budget bounds the marks, and a
+  // page's runs stay within its memory.
+  const std::uint64_t marks = std::max(budget.MostMarks, DefaultMostMarks);
+  if (budget.MostMarks == 0 || marks > std::numeric_limits<std::uint64_t>::max() / RunsAMark) return 0;
+  return marks * RunsAMark;
 }
 
 BudgetedScorer::BudgetedScorer(const MarkScorer& score, const PageBudget& budget)
@@ -49,11 +52,23 @@ MarkScore BudgetedScorer::operator()(const MarkPixels& pixels) {
   return score_(pixels);
 }
 
+PageBudget ForPage(const PageBudget& budget, int width, int height) {
+  PageBudget page = budget;
+  if (!budget.ByPage || budget.MostMarks == 0) return page;
+  const auto pixels = static_cast<std::uint64_t>(std::max(0, width)) * static_cast<std::uint64_t>(std::max(0, height));
+  page.MostMarks = std::min(budget.MostMarks, pixels / PixelsAMarkOfMemory + MarksOfMemoryAnyPage);
+  return page;
+}
+
+std::string MarksPastBudgetMessage(std::uint64_t marks, const PageBudget& budget) {
+  return std::to_string(marks) + " marks, more than the page stage's budget of " + std::to_string(budget.MostMarks) +
+         " marks scored (--max-marks " + std::to_string(marks) + " reads it)";
+}
+
 std::string TooManyRunsMessage(std::uint64_t runs, const PageBudget& budget) {
   const std::uint64_t enough = (runs + RunsAMark - 1) / RunsAMark;
-  return std::to_string(runs) + " runs of ink, more than the page stage's budget of " + std::to_string(budget.MostMarks) +
-         " marks scored takes (" + std::to_string(MostRuns(budget)) + ", " + std::to_string(RunsAMark) +
-         " a mark): dense noise, dots or hatching rather than text (--max-marks " + std::to_string(enough) + " reads it)";
+  return std::to_string(runs) + " runs of ink, more than the page stage's " + std::to_string(MostRuns(budget)) +
+         ": dense noise, dots or hatching rather than text (--max-marks " + std::to_string(enough) + " reads it)";
 }
 
 std::string BudgetedScorer::WholeText() const {

@@ -24,13 +24,29 @@ inline constexpr std::int64_t PixelsAMark = 1024;
 
 // Runs of ink the labeling may hold for each mark of the budget: the runs'
 // memory, about 30 bytes each, kept near 2 bytes a pixel of a full page
-// (8 million runs by default; a 10000 x 10000 page of 30 px letters has 5).
-inline constexpr std::uint64_t RunsAMark = 8;
+// (6 million runs by default; a 10000 x 10000 page of 30 px letters has 5).
+inline constexpr std::uint64_t RunsAMark = 6;
+
+// The default budget of a page by its size: its marks' memory (200 to 400
+// bytes each through the page stage) kept near 2 bytes a pixel and 64 MiB.
+inline constexpr std::uint64_t PixelsAMarkOfMemory = 200;
+inline constexpr std::uint64_t MarksOfMemoryAnyPage = 131072;
 
 struct PageBudget {
   std::uint64_t MostMarks = DefaultMostMarks;  // 0: no bound
   double MostSeconds = DefaultMostSeconds;     // 0: no bound
+  bool ByPage = true;  // MostMarks is the default, made smaller for a small page (ForPage)
 };
+
+// ForPage(budget, width, height): the budget for a page of that size: the
+// default's MostMarks no more than a 200th of the page's pixels and 131072
+// (a 2000 x 2000 page: 151072; 10000 x 10000: 631072); a budget given
+// (ByPage false) as it is.
+PageBudget ForPage(const PageBudget& budget, int width, int height);
+
+// MarksPastBudgetMessage(marks, budget): "3000000 marks, more than the page
+// stage's budget of 1000000 marks scored (--max-marks 3000000 reads it)".
+std::string MarksPastBudgetMessage(std::uint64_t marks, const PageBudget& budget);
 
 // What stopped the stage before the page was read whole.
 enum class BudgetLimit { None, Marks, Seconds };
@@ -39,15 +55,15 @@ enum class BudgetLimit { None, Marks, Seconds };
 // in marks. Example: 1 for a 32 x 31 box, 3 for 64 x 32.
 std::uint64_t ScoringCost(std::int32_t width, std::int32_t height);
 
-// MostRuns(budget): the runs of ink a page may have to be labelled; 0 for
-// no bound.
+// MostRuns(budget): the runs of ink a page may have to be labelled,
+// RunsAMark for each mark of the budget or of the default if that is more;
+// 0 for no bound.
 std::uint64_t MostRuns(const PageBudget& budget);
 
 // TooManyRunsMessage(runs, budget): why a page of that many runs is not
 // labelled, and the --max-marks that would let it be: "50000000 runs of
-// ink, more than the page stage's budget of 1000000 marks scored takes
-// (8000000, 8 a mark): dense noise, dots or hatching rather than text
-// (--max-marks 6250000 reads it)".
+// ink, more than the page stage's 6000000: dense noise, dots or hatching
+// rather than text (--max-marks 8333334 reads it)".
 std::string TooManyRunsMessage(std::uint64_t runs, const PageBudget& budget);
 
 // BudgetedScorer(score, budget)

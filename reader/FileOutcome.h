@@ -9,4 +9,5 @@ struct FileOutcome {
   std::string Out;
   std::string Err;
   bool Failed = false;
+  std::string Pdf = {};  // --pdf to one document: the pages' parts (PdfPagePart)
 };

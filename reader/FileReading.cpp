@@ -17,7 +17,9 @@
 #include "reader/PageReport.h"
 #include "reader/ReaderModel.h"
 #include "reader/RefinedJson.h"
+#include "reader/SearchablePdf.h"
 #include "reader/Tsv.h"
+#include "reading/PageFiles.h"
 #include "reading/PageReading.h"
 #include "reading/ReadPage.h"
 #include "reading/ReaderMessages.h"
@@ -59,6 +61,7 @@ std::string PageName(const std::string& file, int page, int pages) {
 void Append(FileOutcome& outcome, const FileOutcome& page) {
   outcome.Out += page.Out;
   outcome.Err += page.Err;
+  outcome.Pdf += page.Pdf;
   outcome.Failed = outcome.Failed || page.Failed;
 }
 
@@ -72,6 +75,7 @@ PageRequest RequestOf(const ReaderOptions& options) {
   // The picture draws WorkImage; without one the page need not stay there.
   request.KeepPage = !options.AnnotateDirectory.empty();
   request.Budget = options.Budget;
+  request.Page.KeepPicture = !options.PdfOutput.empty();
   return request;
 }
 
@@ -100,6 +104,9 @@ void WriteDefaultReading(const ReaderOptions& options, std::size_t index, int pa
   if (!options.AnnotateDirectory.empty()) {
     WriteAnnotation(options.AnnotateDirectory, name, RefinedPageReading(read.AsRead, options.Rejects));
   }
+  if (read.Prepared.Picture) {
+    outcome.Pdf = PdfPagePart(*read.Prepared.Picture, PdfWordsOf(RefinedPageReading(layout, options.Rejects)));
+  }
 }
 
 // The exact reading's outputs, from what the read left in the workspace.
@@ -107,7 +114,7 @@ void WriteExactReading(const ReaderOptions& options, std::size_t index, int page
                        const std::string& name, const std::string& report, const PageRead& read,
                        FileOutcome& outcome) {
   const bool needsPage = options.Format == OutputFormat::Hocr || options.Format == OutputFormat::Tsv ||
-                         !options.AnnotateDirectory.empty();
+                         !options.AnnotateDirectory.empty() || read.Prepared.Picture;
   const PageReading letters = needsPage ? CollectPageReading(read.Features) : PageReading{};
   switch (options.Format) {
     case OutputFormat::Text: outcome.Out = Workspace.ResultText + "\n"; break;
@@ -123,6 +130,9 @@ void WriteExactReading(const ReaderOptions& options, std::size_t index, int page
   }
   // The picture shows the page the read saw, black and white and straight.
   if (!options.AnnotateDirectory.empty()) WriteAnnotation(options.AnnotateDirectory, name, letters);
+  if (read.Prepared.Picture) {
+    outcome.Pdf = PdfPagePart(*read.Prepared.Picture, PdfWordsOf(InOriginalPixels(letters, read.Prepared.Geometry)));
+  }
 }
 
 FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const PageFile& pages, int page,
@@ -179,6 +189,19 @@ void WriteOwnFile(const ReaderOptions& options, const std::string& file, FileOut
   }
 }
 
+// --pdf FOLDER: the file's pages read, as one searchable PDF of its own.
+void WriteOwnPdf(const ReaderOptions& options, const std::string& file, FileOutcome& outcome) {
+  try {
+    SearchablePdf document(PageFileName(options.PdfOutput, file, ".pdf"));
+    document.AddParts(outcome.Pdf);
+    document.Finish();
+  } catch (const std::exception& error) {
+    outcome.Err += file + ": " + error.what() + "\n";
+    outcome.Failed = true;
+  }
+  outcome.Pdf.clear();
+}
+
 }  // namespace
 
 FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file,
@@ -188,7 +211,7 @@ FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const s
   std::optional<PageFile> pages;
   const int maxPages = options.Page.MaxPages;
   try {
-    pages.emplace(file, options.Page.Fit);
+    pages.emplace(OpenPageFile(file, options.Page.Fit));
     pageCount = pages->PageCount(maxPages);
   } catch (const std::exception& error) {
     return FailedOutcome(options, file, ReaderMessage(error.what()));
@@ -196,9 +219,11 @@ FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const s
   const bool overCap = pageCount > maxPages;
   if (overCap) pageCount = maxPages;
   const bool printEach = printPage != nullptr && options.OutputDirectory.empty();
+  const bool ownPdf = !options.PdfOutput.empty() && !PdfToOneFile(options);
   for (int page = 0; page < pageCount; ++page) {
-    const FileOutcome read = ReadOnePage(options, index, *pages, page, pageCount, file);
+    FileOutcome read = ReadOnePage(options, index, *pages, page, pageCount, file);
     if (printEach) {
+      if (ownPdf) outcome.Pdf += std::exchange(read.Pdf, {});  // the file's own document, written below
       (*printPage)(read);
       outcome.Failed = outcome.Failed || read.Failed;
     } else {
@@ -211,5 +236,6 @@ FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const s
                                       std::to_string(maxPages) + " were read (--max-pages N reads more)"));
   }
   if (!options.OutputDirectory.empty()) WriteOwnFile(options, file, outcome);
+  if (ownPdf) WriteOwnPdf(options, file, outcome);
   return outcome;
 }

@@ -123,6 +123,17 @@ const OptionRow OptionRows[] = {
        o.AnnotateDirectory = v;
        return o.AnnotateDirectory.empty() ? std::string("--annotate needs a folder") : std::string();
      }},
+    {"pdf", 0, "PATH",
+     "also write a searchable PDF: each page read as its picture\n"
+     "(1-bit as CCITT G4, grey and colour as Flate, a JPEG or a\n"
+     "scanned PDF page's picture as it is) with its words as\n"
+     "invisible Helvetica text over their boxes; PATH ending\n"
+     "in .pdf: one document of every page read, in order; else\n"
+     "a folder of PATH/NAME.pdf, one per file",
+     [](ReaderOptions& o, const char* v) {
+       o.PdfOutput = v;
+       return o.PdfOutput.empty() ? std::string("--pdf needs a file or a folder") : std::string();
+     }},
     {"output-dir", 0, "DIR",
      "write each file's text, JSON, hOCR (a document per file)\n"
      "or TSV (a table per file, page_num its page) to\n"
@@ -176,11 +187,14 @@ const OptionRow OptionRows[] = {
      [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--max-pages", v); }},
     {"max-marks", 0, "N",
      "the default reading scores at most N marks a page (default\n"
-     "1000000; a mark counts once more for each 1024 pixels of\n"
-     "its box; 0: no bound) and refuses a page of more than 8 N\n"
-     "runs of ink; a page past it is read to it: one line says\n"
-     "what was left out and the file fails",
+     "a 200th of its pixels and 131072, at most 1000000; a mark\n"
+     "counts once more for each 1024 pixels of its box; 0: no\n"
+     "bound); a page of more marks, or\n"
+     "of more than 6 N runs of ink (N at least 1000000), is\n"
+     "refused; a page past it is read to it: one line says\n"
+     "what was left out, and the file fails",
      [](ReaderOptions& o, const char* v) {
+       o.Budget.ByPage = false;
        return ParseBudget(v, o.Budget.MostMarks) ? std::string() : "bad mark count " + std::string(v);
      }},
     {"max-seconds", 0, "S",
@@ -192,6 +206,11 @@ const OptionRow OptionRows[] = {
        o.Budget.MostSeconds = static_cast<double>(seconds);
        return std::string();
      }},
+    {"pdf-dpi", 0, "N",
+     "draw each page of a PDF at N dots per inch (36..1200,\n"
+     "default 300) before it is read; a page that is one\n"
+     "scanned picture is drawn at the picture's own resolution",
+     [](ReaderOptions& o, const char* v) { return ApplyPageOption(o.Page, "--pdf-dpi", v); }},
     {"jobs", 'j', "N",
      "read in N worker processes (default: one per core, at\n"
      "most 256); the output is the same as with -j 1",
@@ -247,9 +266,9 @@ const char* const HelpHead =
     "per page); a mark that is no capital letter is ~. --reading exact reads as\n"
     "the window does, one line per page: on a black-and-white page of at most\n"
     "2000 x 2000 pixels exactly the text of the window's read button.\n"
-    "BMP, PNG, TIFF (every page, FILE[N] from 1), JPEG, PNM, GIF, WebP and JPEG\n"
-    "2000 are told by their content; a page that is not pure black and white is\n"
-    "made so first (--binarize).\n"
+    "BMP, PNG, TIFF and PDF (every page, FILE[N] from 1), JPEG, PNM, GIF, WebP\n"
+    "and JPEG 2000 are told by their content; a page that is not pure black and\n"
+    "white is made so first (--binarize).\n"
     "\n";
 
 const char* const HelpTail =
@@ -297,6 +316,14 @@ std::string Refusal(const std::string& written) {
 }
 
 }  // namespace
+
+bool PdfToOneFile(const ReaderOptions& options) {
+  const std::string& path = options.PdfOutput;
+  if (path.size() < 4) return false;
+  std::string end = path.substr(path.size() - 4);
+  for (char& c : end) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return end == ".pdf";
+}
 
 bool ParseReaderOptions(int argc, char** argv, ReaderOptions& options) {
   std::string shortOptions = ":";  // ':' first: a missing value is told apart from an unknown option

@@ -19,6 +19,7 @@ struct ReaderOptions {
   CharacterSet Characters = CharacterSet::Every;  // --characters: what the refined reading may read
   std::string AnnotateDirectory;  // --annotate; empty: no pictures
   std::string OutputDirectory;    // --output-dir; empty: everything on stdout
+  std::string PdfOutput;          // --pdf; empty: none (PdfToOneFile tells a file from a folder)
   std::string FilesFrom;          // --files-from; empty: none, "-": standard input
   bool NulSeparated = false;      // -0: the list's names end in NUL, not newline
   int Jobs = 0;                   // -j; 0: one per core
@@ -31,6 +32,10 @@ struct ReaderOptions {
   PageBudget Budget;               // --max-marks, --max-seconds: the page stage's
   std::vector<std::string> Files;  // "-" is standard input
 };
+
+// PdfToOneFile(options): --pdf names one document (it ends in ".pdf", in
+// any case) rather than a folder of one document per file.
+bool PdfToOneFile(const ReaderOptions& options);
 
 // MaxJobs: the most worker processes -j accepts.
 inline constexpr int MaxJobs = 256;

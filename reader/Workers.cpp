@@ -48,22 +48,26 @@ bool ReadAll(int descriptor, void* data, std::size_t size) {
   return true;
 }
 
-// Frame: out length, err length, failed (three uint64), then the bytes.
+// Frame: out length, err length, failed, pdf length (four uint64), then the bytes.
 bool WriteFrame(int descriptor, const FileOutcome& outcome) {
-  const std::uint64_t header[3] = {outcome.Out.size(), outcome.Err.size(), outcome.Failed ? 1u : 0u};
+  const std::uint64_t header[4] = {outcome.Out.size(), outcome.Err.size(), outcome.Failed ? 1u : 0u,
+                                   outcome.Pdf.size()};
   return WriteAll(descriptor, header, sizeof header) && WriteAll(descriptor, outcome.Out.data(), outcome.Out.size()) &&
-         WriteAll(descriptor, outcome.Err.data(), outcome.Err.size());
+         WriteAll(descriptor, outcome.Err.data(), outcome.Err.size()) &&
+         WriteAll(descriptor, outcome.Pdf.data(), outcome.Pdf.size());
 }
 
 bool ReadFrame(int descriptor, FileOutcome& outcome) {
-  std::uint64_t header[3];
+  std::uint64_t header[4];
   if (!ReadAll(descriptor, header, sizeof header)) return false;
-  if (header[0] > MaxFramePart || header[1] > MaxFramePart || header[2] > 1) return false;
+  if (header[0] > MaxFramePart || header[1] > MaxFramePart || header[2] > 1 || header[3] > MaxFramePart) return false;
   outcome.Out.resize(header[0]);
   outcome.Err.resize(header[1]);
   outcome.Failed = header[2] == 1;
+  outcome.Pdf.resize(header[3]);
   return ReadAll(descriptor, outcome.Out.data(), outcome.Out.size()) &&
-         ReadAll(descriptor, outcome.Err.data(), outcome.Err.size());
+         ReadAll(descriptor, outcome.Err.data(), outcome.Err.size()) &&
+         ReadAll(descriptor, outcome.Pdf.data(), outcome.Pdf.size());
 }
 
 // A worker reads file indexes from its socket, one at a time, and answers

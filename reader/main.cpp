@@ -28,6 +28,7 @@
 #include "reader/HocrSpool.h"
 #include "reader/ReaderModel.h"
 #include "reader/ReaderOptions.h"
+#include "reader/SearchablePdf.h"
 #include "recognition/refined/ModelFile.h"
 #include "reader/TemplateFolder.h"
 #include "reader/TerminalProgress.h"
@@ -35,7 +36,7 @@
 #include "reader/Json.h"
 #include "reader/Tsv.h"
 #include "reader/OutputFiles.h"
-#include "imaging/PageLoad.h"
+#include "reading/PageFiles.h"
 
 #ifndef ZERDALI_VERSION
 #error "ZERDALI_VERSION: the project version"
@@ -74,10 +75,28 @@ int DefaultJobs() {
   return cores < 1 ? 1 : static_cast<int>(std::min<long>(cores, MaxJobs));
 }
 
+// Whether two names are one file (both must exist).
+bool SameFile(const std::string& one, const std::string& other) {
+  std::error_code failed;
+  return std::filesystem::equivalent(one, other, failed) && !failed;
+}
+
 int ReadFiles(const ReaderOptions& options) {
-  for (const std::string* folder : {&options.AnnotateDirectory, &options.OutputDirectory}) {
+  const bool onePdf = PdfToOneFile(options);
+  const std::string pdfFolder = onePdf ? std::string() : options.PdfOutput;
+  // The document is written while files are still read: it may not be one of them.
+  for (const std::string& file : options.Files) {
+    if (onePdf && SameFile(file, options.PdfOutput)) {
+      std::fprintf(stderr, "zerdali-read: --pdf %s is also a file to read\n", options.PdfOutput.c_str());
+      return ExitBadUsage;
+    }
+  }
+  for (const std::string* folder : {&options.AnnotateDirectory, &options.OutputDirectory, &pdfFolder}) {
     if (!folder->empty() && !CreateFolder(*folder)) return ExitSomeFailed;
   }
+  std::optional<SearchablePdf> pdf;  // --pdf FILE.pdf: every page read, in order
+  bool pdfFailed = false;
+  if (onePdf) pdf.emplace(options.PdfOutput);
   const bool hocr = options.Format == OutputFormat::Hocr && options.OutputDirectory.empty();
   std::optional<HocrSpool> hocrPages;  // the document's head, written last, counts them
   if (hocr) hocrPages.emplace();
@@ -92,7 +111,7 @@ int ReadFiles(const ReaderOptions& options) {
   if (stdinUses > 0) ReadStandardInputOnce(options.Page.Fit, stdinUses);
   TerminalProgress progress(options.Files.size());
   const auto& files = options.Files;
-  const bool pageFiles = !options.OutputDirectory.empty() || !options.AnnotateDirectory.empty();
+  const bool pageFiles = !options.OutputDirectory.empty() || !options.AnnotateDirectory.empty() || !pdfFolder.empty();
   const std::vector<long> clashes = pageFiles ? EarlierSameName(files) : std::vector<long>(files.size(), -1);
   const int jobs = options.Jobs > 0 ? options.Jobs : DefaultJobs();
   // Read here rather than in workers: a multi-page file's pages are
@@ -117,6 +136,16 @@ int ReadFiles(const ReaderOptions& options) {
       status = ExitSomeFailed;
     }
     if (outcome.Failed) status = ExitSomeFailed;
+    if (pdf && !pdfFailed && !outcome.Pdf.empty()) {
+      try {
+        pdf->AddParts(outcome.Pdf);
+      } catch (const std::exception& error) {  // said once; the rest is read all the same
+        pdfFailed = true;
+        progress.Clear();
+        std::fprintf(stderr, "zerdali-read: %s\n", error.what());
+        status = ExitSomeFailed;
+      }
+    }
   };
   const PagePrinter printPage = [&](const FileOutcome& page) {
     emit(page);
@@ -129,6 +158,9 @@ int ReadFiles(const ReaderOptions& options) {
           return FailedOutcome(options, files[i],
                                "its page files would replace those of " + files[static_cast<std::size_t>(clashes[i])]);
         }
+        if (!pdfFolder.empty() && SameFile(PageFileName(pdfFolder, files[i], ".pdf"), files[i])) {
+          return FailedOutcome(options, files[i], "its searchable PDF would replace it");
+        }
         return ReadOneFile(options, i, files[i], inThisProcess ? &printPage : nullptr);
       },
       [&](std::size_t i) { return FailedOutcome(options, files[i], "worker process ended unexpectedly"); },
@@ -137,6 +169,14 @@ int ReadFiles(const ReaderOptions& options) {
         progress.Update(i + 1);
       });
   progress.Clear();
+  if (pdf && !pdfFailed) {
+    try {
+      pdf->Finish();
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "zerdali-read: %s\n", error.what());
+      status = ExitSomeFailed;
+    }
+  }
   if (hocr) {
     Print(HocrDocumentStart(ZERDALI_VERSION, hocrPages->Pages(), options.Reading == ReadingKind::Refined), stdout);
     hocrPages->Replay([](std::string_view chunk) { Print(std::string(chunk), stdout); });

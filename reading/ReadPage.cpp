@@ -39,7 +39,20 @@ InkMarks LabelPage(std::shared_ptr<Pix> ink, const PageBudget& budget) {
   if (!ink && !bitmap) return InkMarks{};
   const std::uint64_t runs = ink ? CountInkRuns(InkBitsOf(ink.get())) : CountInkRuns(*Workspace.WorkImage);
   if (MostRuns(budget) != 0 && runs > MostRuns(budget)) throw Exception(TooManyRunsMessage(runs, budget));
-  return ink ? LabelInkRuns(InkBitsOf(ink.get())) : LabelInkRuns(*Workspace.WorkImage);
+  InkMarks marks = ink ? LabelInkRuns(InkBitsOf(ink.get())) : LabelInkRuns(*Workspace.WorkImage);
+  // More marks than the budget cannot be read whole: refused before the
+  // page stage sizes its lines and glyphs by them.
+  if (budget.MostMarks != 0 && marks.MarkCount() > budget.MostMarks) {
+    throw Exception(MarksPastBudgetMessage(marks.MarkCount(), budget));
+  }
+  return marks;
+}
+
+// The budget for the page about to be labelled, by its size.
+PageBudget PageSizedBudget(const std::shared_ptr<Pix>& ink, const PageBudget& budget) {
+  if (ink) return ForPage(budget, pixGetWidth(ink.get()), pixGetHeight(ink.get()));
+  if (Workspace.WorkImage) return ForPage(budget, Workspace.WorkImage->Width(), Workspace.WorkImage->Height());
+  return budget;
 }
 
 // The marks' ink as a 1-bit page, turned clockwise by quarters: the same
@@ -55,9 +68,10 @@ PixHandle TurnedMarks(const InkMarks& marks, int quarters) {
 
 // Label, turn a page lying on its side or upside down upright, then the
 // page stage, every mark it weighs scored through the model.
-RefinedPageRead LayOut(std::shared_ptr<Pix> ink, const LetterModel& model, CharacterSet set, const PageBudget& budget) {
+RefinedPageRead LayOut(std::shared_ptr<Pix> ink, const LetterModel& model, CharacterSet set, const PageBudget& given) {
   const LineMarkScorer score = ModelScorer(model, set);
   RefinedPageRead read;
+  const PageBudget budget = PageSizedBudget(ink, given);
   InkMarks marks = LabelPage(std::move(ink), budget);  // the page goes before the page stage
   if (marks.Width == 0 || marks.Height == 0) return read;
   read.Width = marks.Width;

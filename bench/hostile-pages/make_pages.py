@@ -5,7 +5,7 @@ seen at small sizes before it is run at 10000 x 10000.
 
 usage: make_pages.py KIND SIDE OUT
 KIND: vlines (1 px vertical lines every 2 columns), hlines (the same lines
-turned), dots (1 px dots every 2 px each way), dashes (3 x 1 px dashes),
+turned), dots (1 px dots every 2 px each way; dots4 every 4), dashes (3 x 1 px dashes),
 noise10, noise30 (that share of pixels black, seeded), checker (1 px
 checkerboard), black, blank.
 """
@@ -13,7 +13,7 @@ import sys
 
 import numpy
 
-KINDS = ("vlines", "hlines", "dots", "dashes", "noise10", "noise30", "checker", "black", "blank")
+KINDS = ("vlines", "hlines", "dots", "dots4", "dashes", "noise10", "noise30", "checker", "black", "blank")
 
 
 def page(kind, side):
@@ -25,6 +25,8 @@ def page(kind, side):
         ink[::2, :] = True
     elif kind == "dots":
         ink[::2, ::2] = True
+    elif kind == "dots4":
+        ink[::4, ::4] = True
     elif kind == "dashes":
         for x in range(3):
             ink[::2, x::5] = True

@@ -46,7 +46,7 @@ PageResult WithoutGil(Read read) {
 // The reader's page options by their Python names, onto its own structure
 // through its own parser, so both take the same values with the same
 // defaults: invert and fit are flags (a bool), binarize and deskew take
-// the option's value (deskew also a bool for auto or off).
+// the option's value (deskew also a bool for auto or off), pdf_dpi a number.
 PageOptions PageOptionsFrom(const py::dict& options, PageBudget& budget) {
   PageOptions page;
   for (const auto& [key, value] : options) {
@@ -56,6 +56,11 @@ PageOptions PageOptionsFrom(const py::dict& options, PageBudget& budget) {
     if (name == "invert" || name == "fit") {
       if (!py::isinstance<py::bool_>(value)) throw py::type_error("zerdali.read: " + name + " is True or False");
       if (value.cast<bool>()) reason = ApplyPageOption(page, word, nullptr);
+    } else if (name == "pdf_dpi") {
+      if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value)) {
+        throw py::type_error("zerdali.read: pdf_dpi is a whole number");
+      }
+      reason = ApplyPageOption(page, "--pdf-dpi", std::string(py::str(value)).c_str());
     } else if (name == "binarize" || name == "deskew") {
       std::string text = py::str(value);
       if (name == "deskew" && py::isinstance<py::bool_>(value)) text = value.cast<bool>() ? "auto" : "off";
@@ -68,7 +73,10 @@ PageOptions PageOptionsFrom(const py::dict& options, PageBudget& budget) {
                               std::string(py::repr(value)));
       }
       const auto number = value.cast<std::uint64_t>();
-      if (name == "max_marks") budget.MostMarks = number;
+      if (name == "max_marks") {
+        budget.MostMarks = number;
+        budget.ByPage = false;
+      }
       else budget.MostSeconds = static_cast<double>(number);
     } else {
       throw py::type_error("zerdali.read: unknown option " + name);

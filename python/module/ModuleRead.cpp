@@ -9,6 +9,7 @@
 #include "platform/Exception.h"
 #include "python/module/WorkspaceLock.h"
 #include "imaging/PageLoad.h"
+#include "reading/PageFiles.h"
 #include "reading/ReadPage.h"
 #include "reading/ReaderMessages.h"
 
@@ -109,7 +110,7 @@ PageResult ReadFilePage(const std::string& path, std::int64_t page, const PageOp
                         const TemplateSet* templates, const LetterModel* model, bool rejects, const PageBudget& budget,
                         CharacterSet characters) {
   return Locked(templates, model,
-                [&] { return ReadPageOf(PageFile(path, options.Fit), page, options, model, rejects, budget, characters); });
+                [&] { return ReadPageOf(OpenPageFile(path, options.Fit), page, options, model, rejects, budget, characters); });
 }
 
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, std::int64_t page, const PageOptions& options,
@@ -122,6 +123,11 @@ PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, std::int64_t page, con
 PageResult ReadPixelPage(const PixelPage& pixels, const PageOptions& options, const TemplateSet* templates,
                          const LetterModel* model, bool rejects, const PageBudget& budget, CharacterSet characters) {
   return Locked(templates, model, [&] {
+    // The default reading takes a black-and-white page as the PBM file of
+    // its pixels: a bit a pixel where the window's bitmap takes four bytes.
+    if (model != nullptr && pixels.Kind == PixelKind::Black) {
+      return ReadPageOf(PageFile(PixelPageAsPbm(pixels)), 0, options, model, rejects, budget, characters);
+    }
     LoadPixelPage(pixels);
     return ResultOf(ReadWorkImage(RequestOf(options, model, budget, characters)), 1, model, rejects);
   });

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // How the bytes of a pixel array are read.
 enum class PixelKind {
@@ -25,3 +26,9 @@ struct PixelPage {
 // from there. A side over MaxPageSide is refused as the reader refuses
 // such a page, before anything is allocated.
 void LoadPixelPage(const PixelPage& page);
+
+// PixelPageAsPbm(page): a Black page as the bytes of a raw PBM of the same
+// pixels (an eighth of a byte a pixel), for the default reading to take as
+// it takes a PBM file, without a page of four bytes a pixel. A side over
+// MaxPageSide is refused as LoadPixelPage refuses it.
+std::vector<std::uint8_t> PixelPageAsPbm(const PixelPage& page);

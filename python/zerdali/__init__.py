@@ -214,9 +214,12 @@ def read(source, templates=None, page=1, reading="refined", model=None, reject=T
     binarize="auto" ("none", "otsu", "sauvola" or a grey level 1..255);
     invert=False (light ink on a dark page); deskew="auto" ("off"; or
     True/False); fit=False (scale a page over 2000 x 2000 down to fit);
-    max_marks=1000000 and max_seconds=20 (the refined reading's page
-    stage's budget a page, 0 for no bound: a page past it is read so far,
-    Result.unread and a RuntimeWarning say what was left out).
+    max_marks (default: a 200th of the page's pixels and 131072, at most
+    1000000) and max_seconds=20: the refined reading's page stage's budget
+    a page, 0 for no bound, as zerdali-read's --max-marks and --max-seconds
+    (a page past it is read so far; Result.unread and a RuntimeWarning say
+    what was left out);
+    pdf_dpi=300 (the dots per inch a PDF page is drawn at, 36..1200).
     """
     if reading not in ("exact", "refined"):
         raise ValueError("zerdali.read: reading is exact or refined, not %r" % (reading,))

@@ -10,8 +10,8 @@ The pages are read by the cluster's worker processes, a batch of paths per
 task, and come back in input order: one Result per page, every page of a
 multi-page file in turn as zerdali-read gives them, each saying its path and
 page. With by_file=True the iterator gives one FilePages per path instead,
-so that zip(paths, results) lines up. Each worker process loads the
-templates and the model once and keeps them. The paths must name the same
+so that zip(paths, results) lines up. Each worker process loads the model
+(or, for the exact reading, the templates) once and keeps it. The paths must name the same
 files on every worker (a shared file system).
 
 A page that fails gives a Result with text None and the program's message
@@ -53,13 +53,14 @@ def read_pages(paths, client=None, templates=None, batch=None, by_file=False, **
     Results in input order, one per page, or with by_file=True one
     FilePages per path; the work starts at once, in the background.
 
-    client: a distributed.Client (default: the current one). templates: a
-    folder, a zerdali.Templates (its folder is used) or None for the
-    workers' default set. batch: paths per task (default: enough tasks
-    for four a worker thread, at most DEFAULT_BATCH paths each).
-    options: zerdali.read's (reading, model, binarize and the rest); a
-    model goes by its path and loads once per worker. A template folder or model that fails to load
-    raises its ReadError from the iterator."""
+    client: a distributed.Client (default: the current one). templates:
+    for the exact reading, a folder, a zerdali.Templates (its folder is
+    used) or None for the workers' default set. batch: paths per task
+    (default: enough tasks for four a worker thread, at most DEFAULT_BATCH
+    paths each). options: zerdali.read's (reading, model, binarize and the
+    rest); a model goes by its path and loads once per worker. A template
+    folder or model that fails to load raises its ReadError from the
+    iterator."""
     if client is None:
         client = distributed.get_client()
     if isinstance(templates, zerdali.Templates):
@@ -124,8 +125,11 @@ def _templates_here(folder):
 
 def _read_batch(paths, folder, options):
     """Per path, its pages' Results."""
-    templates = _templates_here(folder)
-    if options.get("reading", "refined") == "refined":
+    # Only the exact reading reads with templates; the refined one loads its model.
+    templates = None
+    if options.get("reading", "refined") == "exact":
+        templates = _templates_here(folder)
+    else:
         zerdali._model(options.get("model"))  # a model that fails raises here, before any page
     return [_read_file(path, templates, options) for path in paths]
 

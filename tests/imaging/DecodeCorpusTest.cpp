@@ -21,7 +21,7 @@ TEST(DecodeCorpus, EverySeedDecodesOrSaysWhy) {
   const std::vector<Path> paths = {{"corpus-tiff", ImageFormat::Tiff}, {"corpus-png", ImageFormat::Png},
                                    {"corpus-jpeg", ImageFormat::Jpeg}, {"corpus-gif", ImageFormat::Gif},
                                    {"corpus-webp", ImageFormat::WebP}, {"corpus-jp2", ImageFormat::Jpeg2000},
-                                   {"corpus-pnm", ImageFormat::Pnm}};
+                                   {"corpus-pnm", ImageFormat::Pnm}, {"corpus-pdf", ImageFormat::Pdf}};
   QuietImagingLibrary();
   int seeds = 0, pagesRead = 0;
   for (const Path& path : paths) {

@@ -32,7 +32,6 @@ TEST(UnreadFormats, NameWhatTheFileIs) {
     std::string Message;
   };
   const std::vector<Case> cases = {
-      {"%PDF-1.4\n", "not an image file (PDF)"},
       {"%!PS-Adobe-3.0 EPSF-3.0\n", "not an image file (PostScript)"},
       {std::string("\xc5\xd0\xd3\xc6\x20\0\0\0", 8), "not an image file (PostScript)"},
       {"P7\nWIDTH 2\n", "a format the reader does not read (PAM)"},

@@ -34,6 +34,8 @@ TEST(ImageFormat, ToldByTheFirstBytes) {
       {"P5\n4 4\n255\n", ImageFormat::Pnm},
       {"P4 8 8", ImageFormat::Pnm},
       {"P7\nWIDTH", ImageFormat::Unknown},  // PAM is not read
+      {"%PDF-1.7\n", ImageFormat::Pdf},
+      {"%PD", ImageFormat::Unknown},
       {"Pix", ImageFormat::Unknown},
       {"\x89PN", ImageFormat::Unknown},  // a PNG signature cut short
       {"", ImageFormat::Unknown},

@@ -170,7 +170,7 @@ def hostile_table(reader, templates, samples, scratch):
     over = "over the reader's limit of 10000 x 10000, and more than --fit scales down (64 million pixels, 32768 a side)"
     cases = [
         # name, bytes, status, message (None: read, giving the word's text)
-        ("document.pdf", b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", 1, "not an image file (PDF)"),
+        ("document.pdf", b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n1 0 obj\n", 1, "truncated pdf file (no end of file marker)"),
         ("drawing.ps", b"%!PS-Adobe-3.0\n%%BoundingBox: 0 0 612 792\n", 1, "not an image file (PostScript)"),
         ("page.pam", b"P7\nWIDTH 4\nHEIGHT 4\nDEPTH 1\nMAXVAL 255\nTUPLTYPE GRAYSCALE\nENDHDR\n" + b"\0" * 16, 1,
          "a format the reader does not read (PAM)"),
@@ -234,14 +234,20 @@ def budget_pages(reader, templates, samples, scratch):
     reads them whole, and the page after them read."""
     word = os.path.join(samples, "word.bmp")
     dots = pbm(["#." * 100 if y % 2 == 0 else "." * 200 for y in range(200)])  # 100 lines of 100 dots
-    strokes = pbm(["#." * 100] * 200)  # 100 strokes, 20000 runs
+    # 5 lines of 5 squares of 40 x 40, each scored as 2 marks for its box.
+    squares = pbm(["".join("#" if 10 <= x < 250 and (x - 10) % 50 < 40 and (y - 10) % 80 < 40 else "." for x in range(260))
+                   for y in range(400)])
+    # 2000 strokes 3002 high: more runs than the labeling takes (6 million).
+    strokes = pbm(["#." * 2000] * 3002)
     cases = [
         ("dots.pbm", dots, ["--max-marks", "4000"],
-         "read to the page stage's budget of 4000 marks scored: the first 40 of 100 lines (--max-marks 0 reads it whole)"),
-        ("strokes.pbm", strokes, ["--max-marks", "100"],
-         "20000 runs of ink, more than the page stage's budget of 100 marks scored takes (800, 8 a mark): dense noise, "
-         "dots or hatching rather than text (--max-marks 2500 reads it)"),
-        ("strokes-within.pbm", strokes, [], None),
+         "10000 marks, more than the page stage's budget of 4000 marks scored (--max-marks 10000 reads it)"),
+        ("squares.pbm", squares, ["--max-marks", "30"],
+         "read to the page stage's budget of 30 marks scored: the first 3 of 5 lines (--max-marks 0 reads it whole)"),
+        ("strokes.pbm", strokes, [],
+         "6004000 runs of ink, more than the page stage's 6000000: dense noise, dots or hatching rather than text "
+         "(--max-marks 1000667 reads it)"),
+        ("dots-within.pbm", dots, [], None),
     ]
     for name, data, options, message in cases:
         path = os.path.join(scratch, name)
@@ -250,6 +256,21 @@ def budget_pages(reader, templates, samples, scratch):
         check(status == (1 if message else 0), f"{name}: status {status}")
         check(err == (f"{path}: {message}\n" if message else ""), f"{name}: stderr {err!r}")
         check(out.endswith(page_text(samples, "word", "refined")), f"{name}: the page after it gives {out[-80:]!r}")
+
+
+def padded_files(reader, templates, samples, scratch):
+    """Files longer than their image: read to the end they declare, so 600 MB
+    after the image (a sparse file here) is never read; once such a file was
+    read whole and refused as larger than the reader takes."""
+    word = os.path.join(samples, "word.bmp")
+    for ext, options in [("png", []), ("webp", ["-define", "webp:lossless=true"])]:
+        path = os.path.join(scratch, "padded." + ext)
+        subprocess.run(["convert", word, *options, path], check=True)
+        os.truncate(path, 600 << 20)
+        for reading in READINGS:
+            status, out, err = run(reader, reading, "--templates", templates, path)
+            check(status == 0 and err == "" and out == page_text(samples, "word", reading),
+                  f"padded {ext}, {reading}: {status} {err!r} {out!r}")
 
 
 def silent_inputs(reader, templates, samples, scratch):
@@ -303,6 +324,7 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         hostile_table(reader, templates, samples, scratch)
         budget_pages(reader, templates, samples, scratch)
+        padded_files(reader, templates, samples, scratch)
         silent_inputs(reader, templates, samples, scratch)
         for reading in READINGS:
             thousand_pages(reader, templates, samples, scratch, reading)

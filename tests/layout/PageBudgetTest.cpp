@@ -131,11 +131,20 @@ TEST(ScoringCost, OneMarkAndOneMoreForEachThousandPixels) {
   EXPECT_EQ(ScoringCost(32, 32), 2u);
   EXPECT_EQ(ScoringCost(64, 32), 3u);
   EXPECT_EQ(ScoringCost(10000, 10000), 1u + 100000000u / 1024u);
-  EXPECT_EQ(MostRuns(PageBudget{}), 8 * DefaultMostMarks);
+  EXPECT_EQ(MostRuns(PageBudget{}), 6 * DefaultMostMarks);
   EXPECT_EQ(MostRuns(PageBudget{0, 0}), 0u);
+  EXPECT_EQ(MostRuns(PageBudget{10, 0}), 6 * DefaultMostMarks);
+  EXPECT_EQ(MostRuns(PageBudget{2 * DefaultMostMarks, 0}), 12 * DefaultMostMarks);
   EXPECT_EQ(TooManyRunsMessage(50000001, PageBudget{}),
-            "50000001 runs of ink, more than the page stage's budget of 1000000 marks scored takes (8000000, 8 a mark): "
-            "dense noise, dots or hatching rather than text (--max-marks 6250001 reads it)");
+            "50000001 runs of ink, more than the page stage's 6000000: dense noise, dots or hatching rather than text "
+            "(--max-marks 8333334 reads it)");
+  EXPECT_EQ(MarksPastBudgetMessage(3000000, PageBudget{}),
+            "3000000 marks, more than the page stage's budget of 1000000 marks scored (--max-marks 3000000 reads it)");
+  // The default shrinks with the page; a budget given stays as it is.
+  EXPECT_EQ(ForPage(PageBudget{}, 20000, 20000).MostMarks, DefaultMostMarks);
+  EXPECT_EQ(ForPage(PageBudget{}, 2000, 2000).MostMarks, 2000u * 2000u / 200u + 131072u);
+  EXPECT_EQ(ForPage(PageBudget{50, 0, false}, 2000, 2000).MostMarks, 50u);
+  EXPECT_EQ(ForPage(PageBudget{0, 0}, 2000, 2000).MostMarks, 0u);
 }
 
 }  // namespace

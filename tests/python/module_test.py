@@ -122,6 +122,15 @@ class SourcesGiveOneResult(unittest.TestCase):
                 "bool": rgb[:, :, 0] == 0,
             })
 
+    def test_a_bool_array_reads_as_its_page_in_the_default_reading(self):
+        # The default reading takes a bool array as a PBM of its pixels, not
+        # as the window's bitmap: the same result as the page's file.
+        for path in sample_pages():
+            black = read_bmp24(path)[:, :, 0] == 0
+            with self.subTest(page=os.path.basename(path)):
+                self.assertEqual(dataclasses.replace(zerdali.read(black), file=None, path=None),
+                                 dataclasses.replace(zerdali.read(path), file=None, path=None))
+
     def test_grey_and_colour_pixels_read_as_in_a_bmp(self):
         # Grey and coloured pixels among the black and alone on white: a
         # threshold of the module's own or a wrong byte order in the arrays
@@ -229,10 +238,12 @@ class ReaderOptionsAndFormats(unittest.TestCase):
         tiff = os.path.join(self.scratch, "two.tif")
         subprocess.run([convert, word, png], check=True)
         subprocess.run([convert, word, paragraph, tiff], check=True)
-        for path in (png, tiff):
+        pdf = os.path.join(SOURCE, "tests", "data", "pdf", "scanned.pdf")
+        for path in (png, tiff, pdf):
             with open(path, "rb") as f:
                 data = f.read()
             self.check_against_reader(path, [], {}, {"path": path, "bytes": data})
+        self.check_against_reader(pdf, ["--pdf-dpi", "150"], {"pdf_dpi": 150}, {"path": pdf})
         # Pages count from 1 as the reader names them: two.tif[2] is page=2.
         second = zerdali.read(tiff, templates=self.templates, page=2)
         self.assertEqual((second.file, second.path, second.page, second.pages), (tiff + "[2]", tiff, 2, 2))
@@ -247,6 +258,7 @@ class ReaderOptionsAndFormats(unittest.TestCase):
         for options, error in [({"binarize": "bogus"}, ValueError), ({"binarize": 0}, ValueError),
                                ({"deskew": "sometimes"}, ValueError), ({"invert": "yes"}, TypeError),
                                ({"colour": True}, TypeError), ({"page": 2}, IndexError),
+                               ({"pdf_dpi": 20}, ValueError), ({"pdf_dpi": "300"}, TypeError),
                                ({"page": 0}, IndexError), ({"page": "1"}, TypeError), ({"reading": "fuzzy"}, ValueError)]:
             with self.subTest(options=options), self.assertRaises(error):
                 zerdali.read(word, templates=self.templates, **options)
@@ -346,21 +358,27 @@ class Errors(unittest.TestCase):
                          " is a folder, not a model file")
 
     def test_a_page_past_the_budget_is_read_so_far_and_says_so(self):
-        # 1 px dots every 2 px: 2500 marks in 50 lines, each dot a mark of its own.
-        dots = np.zeros((100, 100), bool)
-        dots[::2, ::2] = True
-        whole = zerdali.read(dots)
+        # 5 lines of 5 squares of 40 x 40, each scored as 2 marks for its box.
+        squares = np.zeros((400, 260), bool)
+        for line in range(5):
+            for square in range(5):
+                squares[10 + 80 * line:50 + 80 * line, 10 + 50 * square:50 + 50 * square] = True
+        whole = zerdali.read(squares)
         self.assertEqual(whole.unread, "")
         with warnings.catch_warnings(record=True) as caught:
             warnings.simplefilter("always")
-            part = zerdali.read(dots, max_marks=1000)
-        self.assertEqual(part.unread, "read to the page stage's budget of 1000 marks scored: the first 20 of 50 lines "
+            part = zerdali.read(squares, max_marks=30)
+        self.assertEqual(part.unread, "read to the page stage's budget of 30 marks scored: the first 3 of 5 lines "
                          "(--max-marks 0 reads it whole)")
         self.assertEqual([str(w.message) for w in caught], ["page: " + part.unread])
-        self.assertEqual(part.text.split("\n"), whole.text.split("\n")[:20])
+        self.assertEqual(part.text.split("\n"), whole.text.split("\n")[:3])
+        # More marks than the budget: refused before the page stage.
+        dots = np.zeros((100, 100), bool)
+        dots[::2, ::2] = True
         with self.assertRaises(zerdali.ReadError) as refused:
             zerdali.read(dots, max_marks=100)
-        self.assertIn("2500 runs of ink, more than the page stage's budget of 100 marks scored takes", str(refused.exception))
+        self.assertEqual(str(refused.exception),
+                         "2500 marks, more than the page stage's budget of 100 marks scored (--max-marks 2500 reads it)")
 
 
 class DefaultReadingWithoutTemplates(unittest.TestCase):

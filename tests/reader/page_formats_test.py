@@ -54,6 +54,18 @@ def read_bmp24(path):
     return width, abs(height), rows
 
 
+def write_bmp24(path, rows):
+    """A bottom-up 24-bit BMP of rows of (R, G, B), top row first."""
+    width, height = len(rows[0]), len(rows)
+    stride = (width * 3 + 3) & ~3
+    pixels = b"".join(bytes(v for r, g, b in row for v in (b, g, r)) + b"\0" * (stride - width * 3)
+                      for row in reversed(rows))
+    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 3780, 3780, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + pixels)
+
+
 def read_png(path):
     """(width, height, rows of (R, G, B)) of an 8-bit palette or RGB PNG,
     every chunk's CRC checked and every row filter undone."""
@@ -288,11 +300,11 @@ def check_page_files(reader, templates, files, scratch, check, reading="exact"):
         check(same and same[0][1] == pages[0][1], f"{name}: lines differ from the run's document")
 
 
-def check_annotation(reader, templates, page, scratch, check, reading="exact"):
-    status, out, err = run(reader, "--templates", templates, "--json", page, reading=reading)
+def check_annotation(reader, templates, page, scratch, check, reading="exact", flags=()):
+    status, out, err = run(reader, "--templates", templates, "--json", *flags, page, reading=reading)
     read = json.loads(out)
     folder = os.path.join(scratch, "annotated-" + reading)
-    status, _, err = run(reader, "--templates", templates, "--annotate", folder, page, reading=reading)
+    status, _, err = run(reader, "--templates", templates, "--annotate", folder, *flags, page, reading=reading)
     check(status == 0 and err == "", f"--annotate {status} {err!r}")
     stem = os.path.splitext(os.path.basename(page))[0]
     picture = os.path.join(folder, stem + ".annotated.png")
@@ -368,6 +380,13 @@ def main():
         write_bmp(close, 120, 100, block(30, 30, 40, 45) | block(50, 30, 60, 45) | block(30, 52, 40, 67) |
                   block(50, 52, 60, 67))
         check_annotation(reader, templates, close, scratch, check)
+        # More than 256 colours, read as they are: the picture is RGB, every
+        # pixel away from the boxes and letters the page's own.
+        colourful = os.path.join(scratch, "colourful.bmp")
+        write_bmp24(colourful, [[(0, 0, 0) if 30 <= x <= 40 and 40 <= y <= 55 else
+                                 (2 * x, 50 * (y - 80), 100 + x) if 80 <= y <= 82 and 20 <= x < 120 else
+                                 (255, 255, 255) for x in range(160)] for y in range(100)])
+        check_annotation(reader, templates, colourful, scratch, check, flags=("--binarize", "none"))
         with open(word, "rb") as page:
             status, _, err = run(reader, "--templates", templates, "--annotate", scratch, "-", stdin=page)
         check(status == 0 and os.path.exists(os.path.join(scratch, "stdin.annotated.png")), "stdin.annotated.png")
