@@ -19,6 +19,7 @@
 #include "reader/RefinedJson.h"
 #include "reader/SearchablePdf.h"
 #include "reader/Tsv.h"
+#include "reading/PageFiles.h"
 #include "reading/PageReading.h"
 #include "reading/ReadPage.h"
 #include "reading/ReaderMessages.h"
@@ -210,7 +211,7 @@ FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const s
   std::optional<PageFile> pages;
   const int maxPages = options.Page.MaxPages;
   try {
-    pages.emplace(file, options.Page.Fit);
+    pages.emplace(OpenPageFile(file, options.Page.Fit));
     pageCount = pages->PageCount(maxPages);
   } catch (const std::exception& error) {
     return FailedOutcome(options, file, ReaderMessage(error.what()));

@@ -9,6 +9,7 @@
 #include "platform/Exception.h"
 #include "python/module/WorkspaceLock.h"
 #include "imaging/PageLoad.h"
+#include "reading/PageFiles.h"
 #include "reading/ReadPage.h"
 #include "reading/ReaderMessages.h"
 
@@ -109,7 +110,7 @@ PageResult ReadFilePage(const std::string& path, std::int64_t page, const PageOp
                         const TemplateSet* templates, const LetterModel* model, bool rejects, const PageBudget& budget,
                         CharacterSet characters) {
   return Locked(templates, model,
-                [&] { return ReadPageOf(PageFile(path, options.Fit), page, options, model, rejects, budget, characters); });
+                [&] { return ReadPageOf(OpenPageFile(path, options.Fit), page, options, model, rejects, budget, characters); });
 }
 
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, std::int64_t page, const PageOptions& options,
