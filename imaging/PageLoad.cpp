@@ -239,7 +239,7 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
     *Workspace.WorkImage = *sharedBmp_;
   }
   std::shared_ptr<const PdfPicture> picture;
-  if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PdfPictureOf(BitmapToGrey(*Workspace.WorkImage).get()));
+  if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PdfPictureOf(BitmapToColour(*Workspace.WorkImage).get()));
   PreparedPage prepared = PrepareBmpPage(options);
   prepared.Picture = std::move(picture);
   return prepared;
