@@ -66,13 +66,6 @@ std::size_t ReadInto(int descriptor, std::vector<std::uint8_t>& bytes, std::size
   return filled;
 }
 
-struct StandardInputRead {
-  std::shared_ptr<InputPage> Input;
-  std::size_t Uses = 2;  // the "-" names still to read it; the last one may take it
-  std::string Error;  // not empty: the read failed
-};
-std::optional<StandardInputRead> StandardInput;
-
 // The decoder's bounds for the reader: any page PageWithinLimit allows.
 constexpr BmpLimits ReaderBmpLimits{MaxDecodedSide, std::int64_t{MaxPageSide} * MaxPageSide};
 
@@ -186,52 +179,35 @@ InputPage ReadInput(int descriptor, std::uint64_t expected, bool fit, bool greyB
   return input;
 }
 
-void ReadStandardInputOnce(bool fit, std::size_t uses) {
-  if (StandardInput) return;
-  StandardInput.emplace();
-  StandardInput->Uses = uses;
-  try {
-    StandardInput->Input = std::make_shared<InputPage>(ReadInput(STDIN_FILENO, 0, fit));
-  } catch (const std::exception& error) {
-    StandardInput->Error = error.what();
+PageFile::PageFile(InputPage& input, bool take) {
+  if (input.Encoded) {
+    encoded_.emplace(take ? std::move(input.Bytes) : input.Bytes, *input.Encoded);
+    if (take) input.Encoded.reset();
+  } else if (take) {
+    bmp_ = std::move(input.Bmp);
+  } else {
+    sharedBmp_ = input.Bmp;
   }
+  if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception(EmptyFileMessage);  // taken by an earlier "-"
 }
 
 PageFile::PageFile(const std::string& file, bool fit, bool greyBmp) {
-  if (file == StdinName) {
-    ReadStandardInputOnce(fit);
-    if (!StandardInput->Error.empty()) throw Exception(StandardInput->Error);
-    InputPage& input = *StandardInput->Input;
-    // Every "-" reads the same page; the last one takes it rather than a copy.
-    const bool last = StandardInput->Uses <= 1;
-    if (StandardInput->Uses > 0) --StandardInput->Uses;
-    if (input.Encoded) {
-      encoded_.emplace(last ? std::move(input.Bytes) : input.Bytes, *input.Encoded);
-      if (last) input.Encoded.reset();
-    } else if (last) {
-      bmp_ = std::move(input.Bmp);
-    } else {
-      sharedBmp_ = input.Bmp;
-    }
-    if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception(EmptyFileMessage);  // taken by an earlier "-"
-  } else {
-    const int descriptor = OpenInput(file);
-    if (descriptor < 0 && errno == ETIMEDOUT) throw Exception(NothingCameMessage());
-    if (descriptor < 0) throw Exception(CannotOpen(file, errno));
-    struct Closer {
-      int descriptor;
-      ~Closer() { ::close(descriptor); }
-    } closer{descriptor};
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0) throw Exception(CannotOpen(file, errno));
-    if (S_ISDIR(status.st_mode)) throw Exception(CannotOpen(file, EISDIR));
-    const std::uint64_t size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
-    InputPage input = ReadInput(descriptor, size, fit, greyBmp);
-    if (input.Encoded) encoded_.emplace(std::move(input.Bytes), *input.Encoded);
-    bmp_ = std::move(input.Bmp);
-    bmpGrey_ = std::move(input.BmpGrey);
-    bmpPure_ = input.BmpPure;
-  }
+  const int descriptor = OpenInput(file);
+  if (descriptor < 0 && errno == ETIMEDOUT) throw Exception(NothingCameMessage());
+  if (descriptor < 0) throw Exception(CannotOpen(file, errno));
+  struct Closer {
+    int descriptor;
+    ~Closer() { ::close(descriptor); }
+  } closer{descriptor};
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) throw Exception(CannotOpen(file, errno));
+  if (S_ISDIR(status.st_mode)) throw Exception(CannotOpen(file, EISDIR));
+  const std::uint64_t size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
+  InputPage input = ReadInput(descriptor, size, fit, greyBmp);
+  if (input.Encoded) encoded_.emplace(std::move(input.Bytes), *input.Encoded);
+  bmp_ = std::move(input.Bmp);
+  bmpGrey_ = std::move(input.BmpGrey);
+  bmpPure_ = input.BmpPure;
 }
 
 PageFile::PageFile(std::vector<std::uint8_t> bytes) {
@@ -278,7 +254,7 @@ PreparedPage PageFile::Load(int index, const PageOptions& options) const {
     *Workspace.WorkImage = *sharedBmp_;
   }
   std::shared_ptr<const PdfPicture> picture;
-  if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PdfPictureOf(BitmapToGrey(*Workspace.WorkImage).get()));
+  if (options.KeepPicture) picture = std::make_shared<const PdfPicture>(PdfPictureOf(BitmapToColour(*Workspace.WorkImage).get()));
   PreparedPage prepared = PrepareBmpPage(options);
   prepared.Picture = std::move(picture);
   return prepared;

@@ -17,9 +17,6 @@
 #include "imaging/PagePreparation.h"
 #include "platform/Bitmap.h"
 
-// StdinName: the file name that stands for standard input.
-inline constexpr const char* StdinName = "-";
-
 // The reader's own message for a file of no byte.
 inline constexpr const char* EmptyFileMessage = "empty file";
 
@@ -49,25 +46,22 @@ struct InputPage {
 // never as the window's bitmap.
 InputPage ReadInput(int descriptor, std::uint64_t expected, bool fit, bool greyBmp = false);
 
-// ReadStandardInputOnce(fit, uses)
-// Reads standard input now (ReadInput), keeping the page or the
-// error for every later "-": standard input is read once however often "-"
-// is named and whichever worker reads it. uses: how many "-" there are;
-// the last to read it takes the page instead of a copy. Call before the
-// workers start.
-void ReadStandardInputOnce(bool fit, std::size_t uses = 2);
-
 class PageFile {
  public:
   // PageFile(file, fit)
-  // Reads file (or takes what ReadStandardInputOnce kept for "-", reading
-  // it now when that has not run) through ReadInput. Errors: "Cannot
-  // open file <file>: <the system's reason>" (a directory too), then
-  // ReadInput's.
-  // greyBmp: a BMP file (not standard input) is read as its grey page
-  // (ReadInput), for a Load whose options want an ink page through the
-  // black-and-white step.
+  // Reads file through ReadInput (standard input is the reading room's:
+  // OpenPageFile). Errors: "Cannot open file <file>: <the system's
+  // reason>" (a directory too), then ReadInput's. greyBmp: a BMP is read as
+  // its grey page (ReadInput), for a Load whose options want an ink page
+  // through the black-and-white step.
   PageFile(const std::string& file, bool fit, bool greyBmp = false);
+
+  // PageFile(input, take)
+  // The file ReadInput read already (standard input, read once for every
+  // "-"): its page taken from input when take, else copied (a BMP page
+  // shared, each Load copying it). Errors: EmptyFileMessage when input no
+  // longer holds a page (an earlier take had it).
+  PageFile(InputPage& input, bool take);
 
   // PageFile(bytes)
   // The same for a whole image file already in memory (the Python module's

@@ -99,6 +99,21 @@ InkBits InkBitsOf(Pix* binary) {
   return bits;
 }
 
+PixHandle BitmapToColour(const TBitmap& bitmap) {
+  const int width = bitmap.Width(), height = bitmap.Height();
+  PixHandle colour = Checked(pixCreate(width, height, 32));
+  const int wordsPerLine = pixGetWpl(colour.get());
+  for (int y = 0; y < height; ++y) {
+    l_uint32* line = pixGetData(colour.get()) + static_cast<std::size_t>(y) * static_cast<std::size_t>(wordsPerLine);
+    const std::uint32_t* row = bitmap.Row(y);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t bgr = row[x];  // 0x00BBGGRR
+      line[x] = (bgr & 0xffu) << 24 | ((bgr >> 8) & 0xffu) << 16 | ((bgr >> 16) & 0xffu) << 8;
+    }
+  }
+  return colour;
+}
+
 PixHandle BitmapToGrey(const TBitmap& bitmap) {
   const int width = bitmap.Width(), height = bitmap.Height();
   PixHandle grey = Checked(pixCreate(width, height, 8));

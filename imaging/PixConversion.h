@@ -22,6 +22,9 @@ PixHandle InkMaskOf(Pix* page);
 // valid while binary lives.
 InkBits InkBitsOf(Pix* binary);
 
+// BitmapToColour(bitmap): a 32-bit copy of bitmap, its colours unchanged.
+PixHandle BitmapToColour(const TBitmap& bitmap);
+
 // BitmapToGrey(bitmap): an 8-bit grey copy of bitmap, the imaging library's
 // luminance of each colour, made a band of rows at a time.
 PixHandle BitmapToGrey(const TBitmap& bitmap);

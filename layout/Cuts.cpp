@@ -25,7 +25,10 @@ struct CutTry {
   double Weakest = -std::numeric_limits<double>::infinity();
 };
 
-double Worth(const MarkScore& score) { return score.Rejected ? -1e300 : score.Score; }
+// A rejected part is worth less than any score: a parting with one is
+// never kept, so the search goes no further along it.
+constexpr double RejectedWorth = -1e300;
+double Worth(const MarkScore& score) { return score.Rejected ? RejectedWorth : score.Score; }
 
 // What a cut through one column of the glyph would cross.
 struct Column {
@@ -154,11 +157,12 @@ Glyph Part(const InkMarks& marks, const Glyph& glyph, std::int32_t x0, std::int3
   return part;
 }
 
-// The best split of a glyph into 2 .. PartsAtMost parts at some of the cut
+// The best split of a glyph into 2 .. partsAtMost parts at some of the cut
 // columns: the one whose weakest part scores best (a shortest path over the
 // cut columns, where a path's worth is its weakest step). Each part between
-// two cut columns is scored once, so a glyph costs at most
-// (columns + 2)(columns + 1) / 2 scores.
+// two cut columns is scored once however often it is asked for, so a glyph
+// costs at most (columns + 2)(columns + 1) / 2 scores, and two parts alone
+// at most 2 (columns + 1).
 struct CutSearch {
   const InkMarks& Marks;
   const Glyph& Whole;
@@ -167,10 +171,14 @@ struct CutSearch {
   std::int32_t Narrowest = 1;
   std::int32_t Widest = 1;
   double Margin = 0;  // by which k + 1 parts must beat k
-  std::size_t PartsAtMost = 2;  // 2 .. MostParts
 
   std::vector<std::vector<Glyph>> Between;  // [i][j]: from Ends[i] + 1 to Ends[j], scored when used
   std::vector<std::vector<bool>> Scored;
+
+  void Start() {
+    Between.assign(Ends.size(), std::vector<Glyph>(Ends.size()));
+    Scored.assign(Ends.size(), std::vector<bool>(Ends.size(), false));
+  }
 
   const Glyph* PartBetween(std::size_t i, std::size_t j) {
     if (!Scored[i][j]) {
@@ -182,23 +190,21 @@ struct CutSearch {
     return part.Pieces.empty() || part.Box.MaxX < part.Box.MinX ? nullptr : &part;
   }
 
-  CutTry Best() {
+  CutTry Best(std::size_t partsAtMost) {
     const std::size_t nodes = Ends.size();
-    Between.assign(nodes, std::vector<Glyph>(nodes));
-    Scored.assign(nodes, std::vector<bool>(nodes, false));
     constexpr double None = -std::numeric_limits<double>::infinity();
     // worth[k][j]: the best weakest part of k parts from the glyph's left
     // edge to Ends[j]; from[k][j] the node before the last part.
-    std::vector<std::vector<double>> worth(PartsAtMost + 1, std::vector<double>(nodes, None));
-    std::vector<std::vector<std::size_t>> from(PartsAtMost + 1, std::vector<std::size_t>(nodes, 0));
+    std::vector<std::vector<double>> worth(partsAtMost + 1, std::vector<double>(nodes, None));
+    std::vector<std::vector<std::size_t>> from(partsAtMost + 1, std::vector<std::size_t>(nodes, 0));
     for (std::size_t j = 1; j < nodes; ++j) {
       if (const Glyph* part = PartBetween(0, j)) worth[1][j] = Worth(part->Score);
     }
-    for (std::size_t k = 2; k <= PartsAtMost; ++k) {
+    for (std::size_t k = 2; k <= partsAtMost; ++k) {
       // The last part ends at the glyph's right edge; earlier ones anywhere.
-      for (std::size_t j = k == PartsAtMost ? nodes - 1 : k; j < nodes; ++j) {
+      for (std::size_t j = k == partsAtMost ? nodes - 1 : k; j < nodes; ++j) {
         for (std::size_t i = k - 1; i < j; ++i) {
-          if (worth[k - 1][i] == None) continue;
+          if (worth[k - 1][i] <= RejectedWorth) continue;  // none, or through a rejected part
           const Glyph* part = PartBetween(i, j);
           if (!part) continue;
           const double weakest = std::min(worth[k - 1][i], Worth(part->Score));
@@ -213,7 +219,7 @@ struct CutSearch {
     // some letter a little better by chance.
     CutTry best;
     std::size_t parts = 0;
-    for (std::size_t k = 2; k <= PartsAtMost; ++k) {
+    for (std::size_t k = 2; k <= partsAtMost; ++k) {
       const double margin = parts == 0 ? 0.0 : Margin;
       if (worth[k][nodes - 1] > best.Weakest + margin) {
         best.Weakest = worth[k][nodes - 1];
@@ -261,17 +267,20 @@ void CutTouchingMarks(const InkMarks& marks, std::vector<Glyph>& glyphs, const L
       }
     }
     std::sort(columns.begin(), columns.end());
-    // Letters average more than half a letter height across: a glyph
-    // holds at most one more than that many, so a pair is not searched as
-    // four letters.
+    // Capitals are mostly 0.55 letter heights across or more: a glyph
+    // holds at most that many, so a pair is not searched as four letters.
     const auto parts = static_cast<std::size_t>(
-        std::clamp<std::int32_t>(2 * glyph.Box.Width() / std::max(1, measure.LetterHeight) + 1, 2,
+        std::clamp<std::int32_t>(20 * glyph.Box.Width() / (11 * std::max(1, measure.LetterHeight)), 2,
                                  static_cast<std::int32_t>(MostParts)));
-    CutSearch search{marks, glyph, score, {}, narrowest, widest, measure.ScoreSpread / 2, parts, {}, {}};
+    CutSearch search{marks, glyph, score, {}, narrowest, widest, measure.ScoreSpread / 2, {}, {}};
     search.Ends.push_back(glyph.Box.MinX - 1);
     search.Ends.insert(search.Ends.end(), columns.begin(), columns.end());
     search.Ends.push_back(glyph.Box.MaxX);
-    CutTry best = search.Best();
+    search.Start();
+    // Two letters first, as most touching marks are; more only when no
+    // pair reads as well as the page's letters do.
+    CutTry best = search.Best(2);
+    if (parts > 2 && best.Weakest < measure.MedianScore - 3 * measure.ScoreSpread) best = search.Best(parts);
     if (best.Parts.empty() || best.Weakest <= Worth(glyph.Score) + measure.ScoreSpread / 2) {
       out.push_back(std::move(glyph));
       continue;

@@ -32,7 +32,9 @@ double WordGapThreshold(std::vector<std::int32_t> gaps, std::int32_t letterHeigh
     lowerSum += gaps[i - 1];
     const double step = gaps[i] - gaps[i - 1];
     const double middle = (gaps[i] + gaps[i - 1]) / 2.0;
-    if (step < 1 || middle < 0.2 * height || middle > 0.75 * height) continue;
+    // The widest letter gap at most three quarters of the letter height; a
+    // loosely justified line's word gaps may be wider than a letter.
+    if (step < 1 || middle < 0.2 * height || gaps[i - 1] > 0.75 * height) continue;
     const double lower = static_cast<double>(i);
     const double upper = static_cast<double>(n - i);
     const double upperMean = (total - lowerSum) / upper;
@@ -51,12 +53,19 @@ double WordGapThreshold(std::vector<std::int32_t> gaps, std::int32_t letterHeigh
       narrowApart = apart;
     }
   }
-  if (bestSpread < 0 && bestNarrowSpread > 0) {
+  if (bestSpread >= 0) return threshold;
+  if (bestNarrowSpread > 0) {
     // sigma_b^2 / sigma^2 = (w0 w1 (m1 - m0)^2 / n^2) / (E[x^2] - E[x]^2)
     const double count = static_cast<double>(n);
     const double variance = squares / count - (total / count) * (total / count);
     const double explained = bestNarrowSpread / (count * count) / variance;
-    if (explained >= MinTwoGapShare && narrowApart >= 2) threshold = narrowThreshold;
+    if (explained >= MinTwoGapShare && narrowApart >= 2) return narrowThreshold;
+  }
+  // No split, and the gaps close together: all of one kind, a word's
+  // letters however loosely set, when there are enough of them to tell.
+  const double mean = n > 0 ? total / static_cast<double>(n) : 0;
+  if (n >= MinGapsForOneClass && gaps.back() - gaps.front() <= MaxOneClassSpread * mean) {
+    threshold = std::max(threshold, static_cast<double>(gaps.back()) + 1);
   }
   return threshold;
 }

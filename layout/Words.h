@@ -16,19 +16,26 @@
 // that wide, the best split at a one-column step counts when it explains
 // at least MinTwoGapShare of the gaps' variance and its classes' means lie
 // two columns apart (two sizes of gap in small type). Without either,
-// 0.4 letter heights, which no letter gap of a printed line reaches.
+// 0.4 letter heights, which no letter gap of a printed line reaches; or,
+// on a line of MinGapsForOneClass gaps or more that lie within
+// MaxOneClassSpread of their mean of each other, past its widest gap: its
+// gaps are all of one kind, a word's letters, however loosely set.
 // Example: gaps 2 3 3 14 2 on letters 40 high give 8.5.
 double WordGapThreshold(std::vector<std::int32_t> gaps, std::int32_t letterHeight);
 
-// MinTwoGapShare: evenly spread gaps explain 0.75 of their variance by any
-// split; a line of letter and word gaps, well over 0.8.
-inline constexpr double MinTwoGapShare = 0.82;
+// MinTwoGapShare: evenly spread gaps explain 0.75 of their variance by
+// their best split; a line of letter and word gaps more (0.78 on a 9 pt
+// Liberation Sans Narrow line at 150 dpi, whose letter gaps reach 3
+// columns and word gaps start at 3).
+inline constexpr double MinTwoGapShare = 0.77;
 
 // MinWordGapRatio: a split counts only where the wider gaps' mean is at
 // least this many times the narrower ones' and a column more (a line of
 // letters alone, its gaps spread from 0 to 13 columns with a step of two
 // at 10, splits nowhere).
 inline constexpr double MinWordGapRatio = 1.8;
+inline constexpr std::size_t MinGapsForOneClass = 3;
+inline constexpr double MaxOneClassSpread = 0.5;
 
 // MonospacedPitch(centres)
 // The pitch of a monospaced line from its glyphs' middles (left to right):

@@ -1,6 +1,7 @@
-// Drawing the annotated page. The letters come from the templates the read
-// compared against, so the picture needs no font and shows the very shapes
-// the classifier had in mind.
+// Drawing the annotated page. The capitals come from the templates the read
+// compared against, the very shapes the classifier had in mind; the other
+// characters from the label font kept in LabelFont.cpp, so the picture
+// needs no font either way.
 #include "reader/Annotation.h"
 
 #include <algorithm>
@@ -8,10 +9,13 @@
 #include <filesystem>
 
 #include "core/Colour.h"
+#include "core/MarkScore.h"
 #include "core/Workspace.h"
 #include "reading/Confidence.h"
 #include "reader/OutputFiles.h"
 #include "imaging/PngWriter.h"
+#include "reader/LabelFont.h"
+#include "reader/LetterShape.h"
 
 namespace {
 
@@ -48,45 +52,18 @@ void Outline(Canvas& canvas, const ComponentBox& box, std::uint32_t colour) {
   }
 }
 
-struct InkBounds {
-  int MinX, MinY, MaxX, MaxY;  // inclusive; MinX > MaxX when there is no ink
-};
-
-InkBounds FindInk(const TBitmap& glyph) {
-  InkBounds ink{glyph.Width(), glyph.Height(), -1, -1};
-  for (int y = 0; y < glyph.Height(); ++y) {
-    for (int x = 0; x < glyph.Width(); ++x) {
-      if (IsWhite(glyph.Pixel(x, y))) continue;
-      ink = {std::min(ink.MinX, x), std::min(ink.MinY, y), std::max(ink.MaxX, x), std::max(ink.MaxY, y)};
-    }
-  }
-  return ink;
-}
-
-// A template's ink and its width when drawn `height` rows tall, proportions kept.
-struct LetterShape {
-  const TBitmap* Glyph = nullptr;
-  InkBounds Ink{0, 0, -1, -1};
-  int Width(int height) const {
-    const int sourceWidth = Ink.MaxX - Ink.MinX + 1, sourceHeight = Ink.MaxY - Ink.MinY + 1;
-    return std::max(1, (sourceWidth * height + sourceHeight / 2) / sourceHeight);
-  }
-};
-
-// The template's ink scaled to `height` rows, top-left at (left, top); a
-// target pixel is inked when a quarter of the source pixels under it are,
-// so thin strokes survive the reduction.
-void DrawLetter(Canvas& canvas, const LetterShape& shape, int left, int top, int height, std::uint32_t colour) {
-  const InkBounds& ink = shape.Ink;
-  const int sourceWidth = ink.MaxX - ink.MinX + 1, sourceHeight = ink.MaxY - ink.MinY + 1;
-  const int width = shape.Width(height);
-  for (int ty = 0; ty < height; ++ty) {
-    const int y0 = ty * sourceHeight / height, y1 = std::max(y0 + 1, (ty + 1) * sourceHeight / height);
+// The shape scaled to `rows` rows, top-left at (left, top); a target pixel
+// is inked when a quarter of the source pixels under it are, so thin
+// strokes survive the reduction.
+void DrawLetter(Canvas& canvas, const LetterShape& shape, int left, int top, int rows, std::uint32_t colour) {
+  const int width = shape.Width(rows);
+  for (int ty = 0; ty < rows; ++ty) {
+    const int y0 = ty * shape.Rows / rows, y1 = std::max(y0 + 1, (ty + 1) * shape.Rows / rows);
     for (int tx = 0; tx < width; ++tx) {
-      const int x0 = tx * sourceWidth / width, x1 = std::max(x0 + 1, (tx + 1) * sourceWidth / width);
+      const int x0 = tx * shape.Columns / width, x1 = std::max(x0 + 1, (tx + 1) * shape.Columns / width);
       int inked = 0;
       for (int y = y0; y < y1; ++y) {
-        for (int x = x0; x < x1; ++x) inked += IsWhite(shape.Glyph->Pixel(ink.MinX + x, ink.MinY + y)) ? 0 : 1;
+        for (int x = x0; x < x1; ++x) inked += shape.Inked(x, y) ? 1 : 0;
       }
       if (4 * inked >= (x1 - x0) * (y1 - y0)) canvas.Put(left + tx, top + ty, colour);
     }
@@ -152,13 +129,15 @@ struct LetterPlace {
   int Height = 0;  // 0: no free place
 };
 
-// Where c's letter goes: above its box at the preferred height, else below
-// it, else the same a row smaller, down to SmallestPlacedLetter; two white
-// rows part it from the outline, and it may touch no other outline, no
-// letter placed before and no page edge.
+// Where c's letter goes: above its box at the preferred size (its ink half
+// the box's height, 7 to 24 rows), else below it, else the same a row
+// smaller, down to SmallestPlacedLetter rows of ink; two white rows part it
+// from the outline, and it may touch no other outline, no letter placed
+// before and no page edge.
 LetterPlace PlaceLetter(const ComponentReading& c, const LetterShape& shape, int width, int height, TakenAreas& taken) {
   const int preferred = std::clamp((c.Box.MaxY - c.Box.MinY + 1) / 2, SmallestLetter, LargestLetter);
-  for (int rows = preferred; rows >= SmallestPlacedLetter; --rows) {
+  for (int ink = preferred; ink >= SmallestPlacedLetter; --ink) {
+    const int rows = (ink * shape.Rows + shape.InkRows / 2) / shape.InkRows;
     const int right = c.Box.MinX + shape.Width(rows) - 1;
     for (const int top : {c.Box.MinY - 3 - rows, c.Box.MaxY + 3}) {
       const Area area{c.Box.MinX, top, right, top + rows - 1};
@@ -191,17 +170,25 @@ std::vector<std::uint32_t> AnnotatedPixels(const PageReading& page) {
     Outline(canvas, c.Box, AnnotationColour(c.Confidence));
     taken.Add(OutlineArea(c.Box));
   }
-  std::array<LetterShape, TemplateCount> shapes{};
-  for (std::size_t i = 0; i < shapes.size(); ++i) {
-    shapes[i].Glyph = Workspace.TemplateTable[i].Bitmap.get();
-    if (shapes[i].Glyph != nullptr) shapes[i].Ink = FindInk(*shapes[i].Glyph);
+  // Capitals from the templates the read compared against; the other
+  // characters from the label font.
+  std::array<LetterShape, 128> shapes{};
+  for (char character = '!'; character <= '~'; ++character) {
+    const int capital = character - 'A';
+    const TBitmap* glyph = capital >= 0 && capital < TemplateCount
+                               ? Workspace.TemplateTable[static_cast<std::size_t>(capital)].Bitmap.get()
+                               : nullptr;
+    const LabelGlyph* label = LabelGlyphFor(character);
+    LetterShape& shape = shapes[static_cast<std::size_t>(character)];
+    if (glyph != nullptr) shape = TemplateShape(*glyph);
+    else if (label != nullptr) shape = LabelShape(*label);
   }
   // Letters after every outline, so that each finds its place among them all.
   for (const ComponentReading& c : page.Components) {
-    const int index = c.Letter - 'A';
-    if (index < 0 || index >= TemplateCount) continue;
-    const LetterShape& shape = shapes[static_cast<std::size_t>(index)];
-    if (shape.Glyph == nullptr || shape.Ink.MinX > shape.Ink.MaxX) continue;
+    const auto character = static_cast<unsigned char>(c.Letter);
+    if (character >= shapes.size() || c.Letter == RejectedCharacter) continue;
+    const LetterShape& shape = shapes[character];
+    if (shape.Empty()) continue;
     const LetterPlace place = PlaceLetter(c, shape, page.Width, page.Height, taken);
     if (place.Height > 0) DrawLetter(canvas, shape, c.Box.MinX, place.Top, place.Height, AnnotationColour(c.Confidence));
   }

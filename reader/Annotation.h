@@ -1,6 +1,7 @@
 // The annotated page: the page as read, each component's box outlined in a
 // colour that says how sure the read was, and the letter read for it drawn
-// from the template's own bitmap above the box, or below it where the space
+// (a capital from the template's own bitmap, any other character from the
+// label font) above the box, or below it where the space
 // above holds other text, so that no letter covers another mark.
 #pragma once
 
@@ -22,7 +23,8 @@ std::uint32_t AnnotationColour(double confidence);
 // Workspace.WorkImage's pixels (row-major, top row first) with a one-pixel
 // outline just outside each component's box, rows MinY-1 .. MaxY+1 and
 // columns MinX-1 .. MaxX+1, clipped to the page, and the letter drawn from
-// TemplateTable's bitmap, scaled to about half the box's height (7 to 24
+// TemplateTable's bitmap (a capital) or LabelGlyphFor's (any other
+// character but ~), its ink scaled to about half the box's height (7 to 24
 // rows), from the box's left edge: above the box with two white rows
 // between, else below it, else a row smaller each time down to 5 rows, at
 // the first place where it stays on the page and touches (with a pixel to

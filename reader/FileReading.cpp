@@ -19,6 +19,7 @@
 #include "reader/RefinedJson.h"
 #include "reader/SearchablePdf.h"
 #include "reader/Tsv.h"
+#include "reading/PageFiles.h"
 #include "reading/PageReading.h"
 #include "reading/ReadPage.h"
 #include "reading/ReaderMessages.h"
@@ -214,7 +215,7 @@ FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const s
     // a PDF draws the page or no black-and-white step is wanted.
     const bool greyBmp = options.Reading == ReadingKind::Refined && options.AnnotateDirectory.empty() &&
                          options.PdfOutput.empty() && options.Page.BlackAndWhite.Mode != BinarizeMode::None;
-    pages.emplace(file, options.Page.Fit, greyBmp);
+    pages.emplace(OpenPageFile(file, options.Page.Fit, greyBmp));
     pageCount = pages->PageCount(maxPages);
   } catch (const std::exception& error) {
     return FailedOutcome(options, file, ReaderMessage(error.what()));

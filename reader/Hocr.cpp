@@ -171,7 +171,10 @@ std::string HocrDocumentStart(std::string_view version, std::size_t pageCount, b
          "  <meta name=\"ocr-system\" content=\"zerdali-read " +
          XmlText(version) +
          "\" />\n"
-         "  <meta name=\"ocr-capabilities\" content=\"ocr_page ocr_carea ocr_par ocr_line ocrx_word ocrx_cinfo ocrp_wconf\" />\n"
+         // The exact reading has no blocks: its document stays as it was.
+         "  <meta name=\"ocr-capabilities\" content=\"ocr_page " +
+         std::string(refined ? "ocr_carea ocr_par " : "") +
+         "ocr_line ocrx_word ocrx_cinfo ocrp_wconf\" />\n"
          // The templates are letters, not words of a language: undetermined.
          "  <meta name=\"ocr-langs\" content=\"und\" />\n"
          "  <meta name=\"ocr-scripts\" content=\"Latn\" />\n"

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "imaging/PageLoad.h"
+#include "reading/PageFiles.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "reader/Json.h"
 #include "reader/Tsv.h"
 #include "reader/OutputFiles.h"
-#include "imaging/PageLoad.h"
+#include "reading/PageFiles.h"
 
 #ifndef ZERDALI_VERSION
 #error "ZERDALI_VERSION: the project version"

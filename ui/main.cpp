@@ -30,7 +30,7 @@ const char* const WindowHelp =
     "installed templates folder.\n"
     "\n"
     "  --reading MODE     exact (default): the nearest of the 26 templates;\n"
-    "                     refined: the model's Gaussian per letter\n"
+    "                     refined: zerdali-read's default reading, as one line\n"
     "  --model FILE       the refined reading's model (default:\n"
     "                     ../model/faces.zmodel from the current directory,\n"
     "                     where the installed model lies)\n"

@@ -9,6 +9,7 @@
 #include "platform/Exception.h"
 #include "python/module/WorkspaceLock.h"
 #include "imaging/PageLoad.h"
+#include "reading/PageFiles.h"
 #include "reading/ReadPage.h"
 #include "reading/ReaderMessages.h"
 
@@ -112,7 +113,8 @@ PageResult ReadFilePage(const std::string& path, std::int64_t page, const PageOp
                 [&] {
                   // The default reading takes a BMP as its grey page (PageFile's greyBmp).
                   const bool greyBmp = model != nullptr && options.BlackAndWhite.Mode != BinarizeMode::None;
-                  return ReadPageOf(PageFile(path, options.Fit, greyBmp), page, options, model, rejects, budget, characters);
+                  return ReadPageOf(OpenPageFile(path, options.Fit, greyBmp), page, options, model, rejects, budget,
+                                    characters);
                 });
 }
 

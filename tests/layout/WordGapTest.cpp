@@ -27,11 +27,21 @@ TEST(WordGapThreshold, SplitsEachLineByItsOwnGaps) {
       // A narrow space after a slanted letter (MY ANOTHER) is still a space.
       {"narrow space near letter gaps", {0, 2, 3, 5, 6, 6, 9, 11, 13, 15}, 26, 7.5},
       {"a step of one column splits nothing", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 26, 10.4},
+      // Letters drawn 13 columns apart, half a letter height, one narrow I
+      // further: one kind of gap, no word gap.
+      {"letters set loosely", {13, 13, 13, 18, 13, 13, 13, 13}, 26, 19.0},
       // 9 pt Helvetica Narrow at 150 dpi: letter gaps 1-3, word gaps 4-7,
       // no step of two columns between them.
       {"two sizes of gap one column apart",
        {1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 4, 5, 5, 5, 6, 6, 6, 6, 7}, 14, 3.5},
       {"one word in small type", {1, 1, 2, 2, 2, 3, 3, 1, 2, 3, 2}, 14, 5.6},
+      // 9 pt Liberation Sans Narrow at 150 dpi: a few word gaps as narrow
+      // as the widest letter gaps, the rest one to four columns wider.
+      {"word gaps overlapping the letter gaps",
+       {2, 1, 1, 5, 2, 3, 2, 1, 5, 1, 2, 2, 2, 5, 0, 2, 2, 5, 1, 0, 1, 6, 2, 1, 1, 2, 1, 5, 1, 2, 2, 4, 1, 6, 1, -1,
+        0, 1, 5, 2, 0, 1, 5, 2, 0, 1, 3, 2, 1, 5, 1, 2, 3, 6, 2, 7, 2, 2, 3, 2, 2, 2, 5, 1, 2, 5, 2, 3, 3, 6, 2, 3,
+        2, 2, 5, 2, 2, 6, 2, 2, 2, 6, 1, 2, 0, 3, 1},
+       13, 3.5},
       // Liberation Sans 72 px, the alphabet run on without a space: a step
       // of two at 10, but the wider gaps are no letter gap and a space.
       {"letters alone, gaps spread wide",

@@ -29,9 +29,10 @@ from pages import reader_json, same_as_reader
 
 READER, TEMPLATES, SOURCE = sys.argv[1:4]
 TIME_LIMIT = 240  # seconds for the whole test, cluster start and stop included
-# A worker's memory: the exact reading of a 10000 x 10000 page takes about
-# 600 MiB, well past it; every other page here takes a few MiB.
-WORKER_MEMORY = "400MiB"
+# The memory of the worker that meets the huge page: the exact reading of a
+# 10000 x 10000 page takes about 600 MiB, more than twice it; a worker
+# starts at about 100 MiB and the samples take a few MiB more.
+SMALL_WORKER_MEMORY = "250MiB"
 
 
 def write_striped_png(path, side):
@@ -54,7 +55,7 @@ class ReadPagesOnACluster(unittest.TestCase):
     def setUpClass(cls):
         cls.scratch = tempfile.mkdtemp()
         cls.cluster = distributed.LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
-                                               memory_limit=WORKER_MEMORY, dashboard_address=None)
+                                               dashboard_address=None)
         cls.client = distributed.Client(cls.cluster)
         pages = sorted(glob.glob(os.path.join(SOURCE, "samples", "*.bmp")))
         cls.pages = pages + sorted(glob.glob(os.path.join(SOURCE, "tests", "data", "heldout", "*.bmp")))
@@ -112,12 +113,22 @@ class ReadPagesOnACluster(unittest.TestCase):
                 self.assertEqual([(p.path, p.page) for p in f.pages], [(f.path, n) for n in range(1, count + 1)])
                 self.assertEqual(f.pages[0].error is None, os.path.basename(f.path) not in ("missing.bmp", "broken.bmp"))
 
+    def test_an_option_the_reader_refuses_is_raised_from_the_iterator(self):
+        for options, error in (({"binarize": "bogus"}, ValueError), ({"nosuch": 1}, TypeError)):
+            with self.subTest(options=options), self.assertRaises(error):
+                list(zerdali.dask.read_pages(self.pages[:3], self.client, **options))
+
     def test_a_page_that_kills_its_worker_is_reported_on_that_page(self):
         huge = os.path.join(self.scratch, "huge.png")
         write_striped_png(huge, 10000)
         around = self.pages[:3]
         paths = around + [huge] + around
-        results = list(zerdali.dask.read_pages(paths, self.client, templates=TEMPLATES, batch=2, reading="exact"))
+        # A cluster of its own: its worker's nanny ends the worker each time
+        # the huge page takes it past its memory.
+        with distributed.LocalCluster(n_workers=1, threads_per_worker=1, processes=True,
+                                      memory_limit=SMALL_WORKER_MEMORY, dashboard_address=None) as cluster, \
+                distributed.Client(cluster) as client:
+            results = list(zerdali.dask.read_pages(paths, client, templates=TEMPLATES, batch=2, reading="exact"))
         self.assertEqual([r.path for r in results], paths)
         failed = results[3]
         self.assertIsNone(failed.text)

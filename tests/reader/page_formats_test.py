@@ -402,6 +402,12 @@ def main():
         check_page_files(reader, templates, [word, "missing.bmp", paragraph, odd], scratch, check, reading="refined")
         check_annotation(reader, templates, word, scratch, check, reading="refined")
         check_annotation(reader, templates, paragraph, scratch, check, reading="refined")
+        # Lower case, digits and a hyphen: each drawn from the label font.
+        mixed = os.path.join(samples, "..", "tests", "data", "refined", "rejects", "not-only-capitals.bmp")
+        if shutil.which("convert"):
+            mixed24 = os.path.join(scratch, "mixed.bmp")
+            subprocess.run(["convert", mixed, "-type", "truecolor", "BMP3:" + mixed24], check=True)
+            check_annotation(reader, templates, mixed24, scratch, check, reading="refined")
 
     for failure in failures:
         print("FAIL:", failure)

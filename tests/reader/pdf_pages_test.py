@@ -6,7 +6,8 @@ typeset one (groff through Ghostscript, its font embedded) read page by
 page, with FILE[N] names, the scan at its pictures' own size whatever
 --pdf-dpi says, the typeset one at --pdf-dpi; a protected,
 a cut and a damaged PDF each refused in one line naming it, the next file
-read all the same; --max-pages as for TIFF.
+read all the same; a page poppler cannot draw without complaint failing
+alone; --max-pages as for TIFF.
 
 Out: --pdf over those pages and pictures of other kinds: pdftotext gives
 each page's reading, its words where the reading's boxes put them
@@ -58,6 +59,25 @@ def pdftotext_lines(pdf, page, *extra):
     return [line.rstrip() for line in done.stdout.decode().replace("\f", "").splitlines() if line.strip()]
 
 
+def text_pdf(pages):
+    """A PDF of one line of Helvetica a page, each page's content stream as given."""
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
+               b"<< /Type /Pages /Count %d /Kids [%s] >>" % (len(pages), b" ".join(b"%d 0 R" % (4 + 2 * i)
+                                                                             for i in range(len(pages)))),
+               b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"]
+    for content in pages:
+        objects.append(b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Resources << /Font << /F1 3 0 R >> >>"
+                       b" /Contents %d 0 R >>" % (len(objects) + 2))
+        objects.append(b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream")
+    pdf, offsets = b"%PDF-1.4\n", []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(pdf))
+        pdf += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    table = len(pdf)
+    pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1) + b"".join(b"%010d 00000 n \n" % o for o in offsets)
+    return pdf + b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, table)
+
+
 def reading_in(reader, samples, data, scratch):
     scanned, typeset = os.path.join(data, "scanned.pdf"), os.path.join(data, "typeset.pdf")
     damaged = os.path.join(scratch, "damaged.pdf")
@@ -84,6 +104,15 @@ def reading_in(reader, samples, data, scratch):
     for needle in (files[1] + ": pdf file protected by a password", files[2] + ": truncated pdf file",
                    damaged + ": damaged pdf file"):
         check(any(line.startswith(needle) for line in refusals), f"{needle!r} not in {refusals}")
+    # A page poppler complains about while drawing it fails alone; the next is read.
+    operator = os.path.join(scratch, "operator.pdf")
+    with open(operator, "wb") as f:
+        f.write(text_pdf([b"BT /F1 40 Tf 20 30 Td (ZERDALI) Tj ET zzz", b"BT /F1 40 Tf 20 30 Td (ZERDALI) Tj ET"]))
+    status, out, err = run(reader, "--json", operator)
+    check(status == 1 and [(p["file"], p.get("text")) for p in json_pages(out)] == [(operator + "[1]", None),
+                                                                                    (operator + "[2]", "ZERDALI")]
+          and [line for line in err.splitlines() if operator in line] ==
+          [operator + "[1]: damaged pdf file (page 1): Unknown operator 'zzz'"], f"a bad page: {out} {err}")
     # As for TIFF: a file read as one page is named without [1].
     status, out, err = run(reader, "--json", "--max-pages", "1", scanned)
     check(status == 1 and [p["file"] for p in json_pages(out) if "error" not in p] == [scanned]
@@ -97,10 +126,10 @@ def reading_in(reader, samples, data, scratch):
 
 
 def images_listed(pdf):
-    """(width, height, bits, encoding) of each image pdfimages -list finds, in page order."""
+    """(width, height, colour, bits, encoding) of each image pdfimages -list finds, in page order."""
     done = subprocess.run(["pdfimages", "-list", pdf], capture_output=True, check=True)
     rows = [line.split() for line in done.stdout.decode().splitlines()[2:]]
-    return [(int(row[3]), int(row[4]), int(row[7]), row[8]) for row in rows]
+    return [(int(row[3]), int(row[4]), row[5], int(row[7]), row[8]) for row in rows]
 
 
 def writing_out(reader, samples, data, scratch):
@@ -110,7 +139,10 @@ def writing_out(reader, samples, data, scratch):
     subprocess.run(["convert", paragraph, "-colorspace", "gray", "-blur", "0x1", grey], check=True)
     subprocess.run(["convert", paragraph, "-fill", "red", "-draw", "rectangle 700,370 780,430", "-quality", "85",
                     colour], check=True)
-    files = [os.path.join(data, "scanned.pdf"), paragraph, grey, colour, os.path.join(data, "typeset.pdf")]
+    colour_bmp = os.path.join(scratch, "colour-bmp.bmp")
+    subprocess.run(["convert", paragraph, "-fill", "red", "-draw", "rectangle 700,370 780,430", "BMP3:" + colour_bmp],
+                   check=True)
+    files = [os.path.join(data, "scanned.pdf"), paragraph, grey, colour, colour_bmp, os.path.join(data, "typeset.pdf")]
     document = os.path.join(scratch, "all.pdf")
     status, out, err = run(reader, "-j", "1", "--json", "--pdf", document, *files)
     check(status == 0, f"--pdf: {status} {err}")
@@ -120,7 +152,7 @@ def writing_out(reader, samples, data, scratch):
     for number, page in enumerate(pages, 1):
         lines = pdftotext_lines(document, number)
         check(lines == page["text"].split("\n"), f"page {number} ({page['file']}): pdftotext {lines}")
-    check(len(pages) == 7, f"seven pages: {[p['file'] for p in pages]}")
+    check(len(pages) == 8, f"eight pages: {[p['file'] for p in pages]}")
     # A search finds each word where it stands: pdftotext's word boxes over the reading's.
     points = 72.0 / 300.0
     done = subprocess.run(["pdftotext", "-bbox", "-f", "3", "-l", "3", document, "-"], capture_output=True, check=True)
@@ -139,10 +171,11 @@ def writing_out(reader, samples, data, scratch):
               f"{text}: found at {box}, read at {pixels}")
     # The pictures are the files' own: a scanned PDF page's G4 stream as it
     # was, G4 for a black-and-white page, the JPEG's own bytes, lossless Flate
-    # for the grey ones (a typeset page as drawn).
+    # for grey and colour (a typeset page as drawn).
     listed = images_listed(document)
-    check(listed == [(800, 440, 1, "ccitt"), (400, 100, 1, "ccitt"), (800, 440, 1, "ccitt"), (800, 440, 8, "image"),
-                     (800, 440, 8, "jpeg"), (1242, 1750, 8, "image"), (1242, 1750, 8, "image")], f"pictures {listed}")
+    check(listed == [(800, 440, "gray", 1, "ccitt"), (400, 100, "gray", 1, "ccitt"), (800, 440, "gray", 1, "ccitt"),
+                     (800, 440, "gray", 8, "image"), (800, 440, "rgb", 8, "jpeg"), (800, 440, "rgb", 8, "image"),
+                     (1242, 1750, "gray", 8, "image"), (1242, 1750, "gray", 8, "image")], f"pictures {listed}")
     streams = {}
     for name, pdf in (("in", files[0]), ("out", document)):
         subprocess.run(["pdfimages", "-ccitt", "-f", "1", "-l", "2", pdf, os.path.join(scratch, name)], check=True)
@@ -174,8 +207,9 @@ def writing_out(reader, samples, data, scratch):
     # One document per file in a folder; the document the same from three workers.
     folder = os.path.join(scratch, "pdfs")
     status, _, err = run(reader, "-j", "3", "--pdf", folder, *files)
-    check(status == 0 and sorted(os.listdir(folder)) == ["colour.pdf", "grey.pdf", "paragraph.pdf", "scanned.pdf",
-                                                         "typeset.pdf"], f"--pdf folder: {err} {os.listdir(folder)}")
+    check(status == 0 and sorted(os.listdir(folder)) == ["colour-bmp.pdf", "colour.pdf", "grey.pdf", "paragraph.pdf",
+                                                         "scanned.pdf", "typeset.pdf"],
+          f"--pdf folder: {err} {os.listdir(folder)}")
     check(pdftotext_lines(os.path.join(folder, "scanned.pdf"), 2) == ["ZERDALI"], "the folder's scanned.pdf page 2")
     # A document that would replace a file read, and one that cannot be written.
     shutil.copy(files[0], os.path.join(folder, "own.pdf"))
