@@ -81,6 +81,36 @@ bool IsDarkPage(Pix* binary) {
   return 2 * static_cast<std::int64_t>(ink) > area;
 }
 
+// The median height of the page's marks taller than a speck: at the sizes
+// of small type a closing would fill the letters' counters.
+int MedianMarkHeight(Pix* binary) {
+  Boxa* raw = pixConnCompBB(binary, 8);
+  if (!raw) throw Exception("out of memory");
+  std::vector<int> heights;
+  const int count = boxaGetCount(raw);
+  for (int b = 0; b < count; ++b) {
+    l_int32 x = 0, y = 0, w = 0, h = 0;
+    if (boxaGetBoxGeometry(raw, b, &x, &y, &w, &h) == 0 && h >= 6) heights.push_back(h);
+  }
+  boxaDestroy(&raw);
+  if (heights.empty()) return 0;
+  const auto middle = heights.begin() + static_cast<std::ptrdiff_t>(heights.size() / 2);
+  std::nth_element(heights.begin(), middle, heights.end());
+  return *middle;
+}
+
+// A stroke thinner than the blur leaves gaps of a pixel at the threshold (an
+// I in two, a serif's hairline in pieces): a gap is filled where a 2 x 2
+// closing finds ink at the looser level, so no stroke grows beyond its
+// grey levels.
+void MendStrokes(Pix* binary, Pix* grey, int looseThreshold) {
+  const PixHandle loose = Checked(pixThresholdToBinary(grey, looseThreshold));
+  const PixHandle closed = Checked(pixCloseBrick(nullptr, binary, 2, 2));
+  if (!pixAnd(closed.get(), closed.get(), loose.get()) || !pixOr(binary, binary, closed.get())) {
+    throw Exception("out of memory");
+  }
+}
+
 }  // namespace
 
 PixHandle WithoutTransparency(Pix* page) {
@@ -165,6 +195,7 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
   PixHandle grey = GreyPage(page);
   if (choice.Invert) grey = Checked(pixInvert(nullptr, grey.get()));
 
+  int mendLevel = -1;  // the default reading's: where a stroke's gaps may be filled
   switch (choice.Mode) {
     case BinarizeMode::Level:
       result.Report = {"level", choice.Level};
@@ -185,6 +216,9 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
         if (split.Separation < MinOtsuSeparation && split.Threshold > 0) throw Exception(TextNoClearInk);
         result.Report = {uneven ? "evened-midway" : "ink-midway",
                          InkRankMidwayThreshold(histogram, split, uneven ? EvenedInkPercent : ScanInkPercent)};
+        // An evened photo's grain is strongest where its light was dim: no
+        // looser level there.
+        if (!uneven) mendLevel = InkRankMidwayThreshold(histogram, split, MendInkPercent);
         break;
       }
       [[fallthrough]];
@@ -210,6 +244,10 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
   }
   result.Binary = Rebinarize(grey.get(), result.Report);
   if (IsDarkPage(result.Binary.get())) return LightOnDark(page, choice);
+  if (mendLevel > result.Report.Threshold && MedianMarkHeight(result.Binary.get()) >= MinMarkHeightToMend) {
+    result.Report.MendThreshold = mendLevel;
+    MendStrokes(result.Binary.get(), grey.get(), mendLevel);
+  }
   result.Grey = std::move(grey);
   return result;
 }
@@ -217,6 +255,7 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
 PixHandle Rebinarize(Pix* grey, const BlackAndWhiteReport& report) {
   if (report.Method == "sauvola") return Sauvola(grey);
   PixHandle binary = Checked(pixThresholdToBinary(grey, report.Threshold));
+  if (report.MendThreshold > report.Threshold) MendStrokes(binary.get(), grey, report.MendThreshold);
   // A photographed page's edge and what lies beyond it reach the border; a
   // letter cut by the border cannot be read whole either.
   if (report.Method == "evened-midway") binary = Checked(pixRemoveBorderConnComps(binary.get(), 8));

@@ -26,6 +26,7 @@ struct BlackAndWhiteReport {
   // "evened-midway" (auto with EvenLight), "otsu", "sauvola", "level"
   std::string Method;
   int Threshold = -1;  // the grey level (ink below it); -1 where it varies over the page
+  int MendThreshold = -1;  // "ink-midway", "evened-midway": a stroke's gaps of a pixel filled below it; -1 none
   bool Inverted = false;  // found light on dark and inverted without being told
 };
 
@@ -51,6 +52,15 @@ inline constexpr int BackgroundSpreadForAdaptive = 24;
 // the ink.
 inline constexpr int ScanInkPercent = 50;
 inline constexpr int EvenedInkPercent = 30;
+
+// MendInkPercent, MinMarkHeightToMend: a stroke's gaps of a pixel are
+// filled where the ink is darker than midway to this rank of it, on scans
+// whose marks are at least this many pixels high (the median); on smaller
+// type a closing fills the letters' counters. Measured on bench/scans: a
+// harsh 300 dpi Nimbus Roman scan 1.79 % -> 0.65 % of letters wrong, the
+// 150 dpi scans as before.
+inline constexpr int MendInkPercent = 60;
+inline constexpr int MinMarkHeightToMend = 20;
 
 // MinOtsuSeparation: below it the page's levels do not split into ink and
 // background with confidence, and the page is refused.

@@ -113,7 +113,7 @@ std::string HocrWord(const PageReading& page, std::size_t first, std::size_t las
     boxes += separator + BoxText(box);
     confidences += separator + Format("%.2f", confidence);
     letters += "<span class=\"ocrx_cinfo\" title=\"x_bboxes " + BoxText(box) + "; x_confs " +
-               Format("%.2f", confidence) + "\">" + c.Letter + "</span>";
+               Format("%.2f", confidence) + "\">" + XmlText(std::string_view(&c.Letter, 1)) + "</span>";
   }
   return "<span class=\"ocrx_word\" id=\"word_" + pageId + "_" + std::to_string(wordNumber) +
          "\" title=\"bbox " + BoxText(bounds) + "; x_wconf " + std::to_string(static_cast<int>(std::floor(weakest))) +
@@ -171,7 +171,10 @@ std::string HocrDocumentStart(std::string_view version, std::size_t pageCount, b
          "  <meta name=\"ocr-system\" content=\"zerdali-read " +
          XmlText(version) +
          "\" />\n"
-         "  <meta name=\"ocr-capabilities\" content=\"ocr_page ocr_carea ocr_par ocr_line ocrx_word ocrx_cinfo ocrp_wconf\" />\n"
+         // The exact reading has no blocks: its document stays as it was.
+         "  <meta name=\"ocr-capabilities\" content=\"ocr_page " +
+         std::string(refined ? "ocr_carea ocr_par " : "") +
+         "ocr_line ocrx_word ocrx_cinfo ocrp_wconf\" />\n"
          // The templates are letters, not words of a language: undetermined.
          "  <meta name=\"ocr-langs\" content=\"und\" />\n"
          "  <meta name=\"ocr-scripts\" content=\"Latn\" />\n"

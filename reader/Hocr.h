@@ -16,7 +16,8 @@
 // tags ocr-system ("zerdali-read <version>"), ocr-capabilities, ocr-langs
 // ("und": the letters belong to no known language), ocr-scripts ("Latn")
 // and ocr-number-of-pages (pageCount: the pages the document holds).
-// refined adds <meta name="zerdali-reading" content="refined" />.
+// refined adds <meta name="zerdali-reading" content="refined" /> and
+// ocr_carea, ocr_par to the capabilities (the blocks of the refined reading).
 std::string HocrDocumentStart(std::string_view version, std::size_t pageCount, bool refined = false);
 std::string HocrDocumentEnd();
 
