@@ -23,12 +23,24 @@ constexpr std::uint8_t PiecesOf(char c) {
   }
 }
 
+// What a word processor or a typesetter sets in place of the ASCII
+// character: the text writes the ASCII one.
+constexpr std::u32string_view AlternatesOf(char c) {
+  switch (c) {
+    case '\'': return U"\u2019\u2018";          // right and left single quotes
+    case '"': return U"\u201C\u201D";           // left and right double quotes
+    case '-': return U"\u2010\u2013\u2014\u2212";  // hyphen, en and em dash, minus
+    default: return U"";
+  }
+}
+
 constexpr std::array<CharacterClass, CharacterCount> MakeTable() {
   std::array<CharacterClass, CharacterCount> table{};
   for (int c = 0; c < CharacterCount; ++c) {
     const char ch = Table[static_cast<std::size_t>(c)];
     table[static_cast<std::size_t>(c)] =
-        CharacterClass{Table.substr(static_cast<std::size_t>(c), 1), static_cast<char32_t>(ch), KindAt(c), PiecesOf(ch)};
+        CharacterClass{Table.substr(static_cast<std::size_t>(c), 1), static_cast<char32_t>(ch), KindAt(c), PiecesOf(ch),
+                       AlternatesOf(ch)};
   }
   return table;
 }

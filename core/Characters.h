@@ -15,6 +15,7 @@ struct CharacterClass {
   char32_t Code;          // the character a face draws for it
   CharacterKind Kind;
   std::uint8_t Pieces;    // most pieces a whole drawing has (the dot of an i is one)
+  std::u32string_view Alternates;  // what typesetters draw for it besides Code: curly quotes, dashes
 };
 
 inline constexpr int CapitalCount = 26;

@@ -72,7 +72,9 @@ class BlockCutter {
       for (const Gap& gap : across) {
         if (gap.Size() > blockGap) cuts.push_back(gap);
       }
-      if (!cuts.empty()) cuts = KeepColumnsWhole(part, cuts);
+      // Each cut weighed costs a sort of the pieces around it: a page of
+      // many paragraph gaps at one level is cut at all of them.
+      if (!cuts.empty() && cuts.size() <= MaxWeighedCuts) cuts = KeepColumnsWhole(part, cuts);
       if (!cuts.empty()) return CutAt(part, cuts, true, depth);
     }
     Blocks.push_back(MarkBlock{box, std::move(part)});

@@ -38,7 +38,10 @@ PageSpacing MeasureSpacing(const InkMarks& marks, const std::vector<bool>& isRul
 //   table's columns (the same rows of one line, level, ragged), across at
 //   every row instead, each row then cut into its cells;
 // - across, at every gap wider than the page's line gap by BlockGapFactor
-//   and at least a letter high, pieces top to bottom.
+//   and at least a letter high, pieces top to bottom; but not at a gap at
+//   most two lines high where the pieces above and below still share a
+//   gutter (a paragraph ending within its column; weighed only where the
+//   part has at most MaxWeighedCuts such gaps).
 // A part none of them cuts is a block. A small mark goes to the block
 // whose box holds its middle, else the nearest. Rules belong to none.
 // Example: two columns of lines under a full-width title give the title,
@@ -50,3 +53,4 @@ inline constexpr double ColumnGapHeights = 1.5;
 inline constexpr double ShortColumnGapHeights = 3.0;
 inline constexpr double BlockGapFactor = 1.5;
 inline constexpr double MinTextFill = 0.7;
+inline constexpr std::size_t MaxWeighedCuts = 64;

@@ -31,13 +31,21 @@ Glyph Joined(const InkMarks& marks, const std::vector<const Glyph*>& parts, cons
   return joined;
 }
 
-// A join reads as one character of as many pieces, and either as well as
-// a letter of the page reads (not below the median by twice the spread:
-// a dot alone fits a period better than any i fits) or no worse than its
-// weakest part by the spread.
+// A join of short parts (the strokes of a quote, the dots of a colon) read
+// as one character of as many pieces with this confidence is that
+// character, however well its parts fit alone.
+constexpr double SureJoin = 90;
+
+// A join reads as one character of as many pieces, and either surely (of
+// short parts), or
+// as well as a letter of the page reads (not below the median by twice the
+// spread: a dot alone fits a period better than any i fits), or no worse
+// than its weakest part by the spread.
 bool ReadsWhole(const Glyph& join, const std::vector<const Glyph*>& parts, const LineMeasure& measure) {
   if (join.Score.Rejected || join.Score.Class >= CharacterCount) return false;
   if (Characters[join.Score.Class].Pieces < join.Pieces.size()) return false;
+  const bool allShort = std::all_of(parts.begin(), parts.end(), [&](const Glyph* part) { return Short(*part, measure); });
+  if (allShort && join.Score.Confidence >= SureJoin) return true;
   double weakest = parts.front()->Score.Score;
   for (const Glyph* part : parts) weakest = std::min(weakest, part->Score.Score);
   return join.Score.Score >= std::min(measure.MedianScore - 2 * measure.ScoreSpread, weakest - measure.ScoreSpread);

@@ -17,9 +17,10 @@
 // glyph whose columns overlap its own or lie within a third of the letter
 // height of them; then, when no pair reads so, with two of them. A join is
 // kept when the classifier reads it, not rejected, as a character drawn in
-// that many pieces (Characters' Pieces) and scores no worse than the
-// page's median by twice its spread, or than its weakest part by the
-// spread; the best is kept and the glyph is tried again. Each kept join
+// that many pieces (Characters' Pieces) with confidence 90 or more (when
+// every part is short), or
+// scores no worse than the page's median by twice its spread, or than its
+// weakest part by the spread; the best is kept and the glyph is tried again. Each kept join
 // is added to joins. A dot no join takes, above the middle of a glyph
 // twice its width or more (an i touching its neighbour: in, li), cuts that
 // glyph at a column within two dots' widths of the dot's edges when the

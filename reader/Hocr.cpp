@@ -113,7 +113,7 @@ std::string HocrWord(const PageReading& page, std::size_t first, std::size_t las
     boxes += separator + BoxText(box);
     confidences += separator + Format("%.2f", confidence);
     letters += "<span class=\"ocrx_cinfo\" title=\"x_bboxes " + BoxText(box) + "; x_confs " +
-               Format("%.2f", confidence) + "\">" + c.Letter + "</span>";
+               Format("%.2f", confidence) + "\">" + XmlText(std::string_view(&c.Letter, 1)) + "</span>";
   }
   return "<span class=\"ocrx_word\" id=\"word_" + pageId + "_" + std::to_string(wordNumber) +
          "\" title=\"bbox " + BoxText(bounds) + "; x_wconf " + std::to_string(static_cast<int>(std::floor(weakest))) +

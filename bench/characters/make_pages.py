@@ -11,11 +11,16 @@ of the source per paragraph). Kinds: capitals (capitals with digits and
 punctuation), mixed (ordinary mixed case), italic (the same in italics) and
 caps-only (A to Z and spaces, as the capital-only readings were measured).
 The text comes from fixed word lists with a fixed seed, so the pages are
-the same on every run. Words groff would set with a ligature (fi, fl, ff)
-and quotes it would curl are left out of the lists.
+the same on every run. The typesetters' own quotes and dashes are kept, as
+a user gets them: LibreOffice's pages are written with curly quotes and an
+en dash in page ranges (as its autocorrection sets them while typing), and
+groff curls the apostrophe; the true text has the ASCII characters. Words
+groff or LibreOffice would set with a ligature (fi, fl, ff) are not in the
+lists.
 """
 import os
 import random
+import re
 import subprocess
 import sys
 
@@ -31,7 +36,8 @@ quiver waxy jazz boxing frozen hazy jovial squawk wreck yacht vixen oxygen licen
 translation sections members agreed title street road invoice order total paid date number""".split()
 NAMES = "London Paris Rose Baker Smith Oslo Berlin Turner Kemal Ayla Mina Zerdali Quinn Vega Jones".split()
 TOKENS = ["12.03.2026", "1187", "$42.50", "20%", "(see page 4)", "No. 7", "AX-4471/B", "#12", "555-0199",
-          "3:45", "x + y = z", "1,250", "Q3", "2024", "90", "B-52", "[draft]", "<ok>", "@home", "a*b"]
+          "3:45", "x + y = z", "1,250", "Q3", "2024", "90", "B-52", "[draft]", "<ok>", "@home", "a*b",
+          "don't", "it's", "\"so\" called", "pages 4-7"]
 PUNCT = [",", ",", ".", ";", ":", "?", "!"]
 
 
@@ -84,8 +90,16 @@ def escape(text):
     return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
 
 
+def typeset(text):
+    """As a word processor's autocorrection sets it: curly quotes, an en
+    dash between the numbers of a range."""
+    text = re.sub(r'"([^"]*)"', "\u201c\\1\u201d", text)
+    text = text.replace("'", "\u2019")
+    return re.sub(r"pages (\d)-(\d)", "pages \\1\u2013\\2", text)
+
+
 def libreoffice(out, name, paras, font, italic):
-    body = "".join('<text:p text:style-name="Standard">%s</text:p>' % escape(p) for p in paras)
+    body = "".join('<text:p text:style-name="Standard">%s</text:p>' % escape(typeset(p)) for p in paras)
     source = os.path.join(out, name + ".fodt")
     with open(source, "w") as f:
         f.write(FODT.format(font=font, style="italic" if italic else "normal", body=body))
@@ -95,9 +109,9 @@ def libreoffice(out, name, paras, font, italic):
 
 
 def groff(out, name, paras, family, italic):
-    # \\(aq and \\(dq keep straight quotes; a hyphen stays a hyphen.
+    # groff curls the apostrophe itself; \\(dq keeps a straight double quote.
     def plain(p):
-        return p.replace("\\", "\\\\").replace("'", "\\(aq").replace('"', "\\(dq")
+        return p.replace("\\", "\\\\").replace('"', "\\(dq")
     src = ".nr HY 0\n.hy 0\n.nr PS 11\n.nr VS 14\n.ds CH\n.fam %s\n" % family
     src += "".join(".LP\n%s%s\n" % ("\\fI" if italic else "", plain(p)) for p in paras)
     pdf = os.path.join(out, name + ".pdf")

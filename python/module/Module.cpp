@@ -45,7 +45,7 @@ PageResult WithoutGil(Read read) {
 
 // The reader's page options by their Python names, onto its own structure
 // through its own parser, so both take the same values with the same
-// defaults: invert and fit are flags (a bool), binarize and deskew take
+// defaults: invert, no_invert and fit are flags (a bool), binarize and deskew take
 // the option's value (deskew also a bool for auto or off), pdf_dpi a number.
 PageOptions PageOptionsFrom(const py::dict& options, PageBudget& budget) {
   PageOptions page;
@@ -53,9 +53,9 @@ PageOptions PageOptionsFrom(const py::dict& options, PageBudget& budget) {
     const std::string name = py::str(key);
     const std::string word = "--" + name;
     std::string reason;
-    if (name == "invert" || name == "fit") {
+    if (name == "invert" || name == "fit" || name == "no_invert") {
       if (!py::isinstance<py::bool_>(value)) throw py::type_error("zerdali.read: " + name + " is True or False");
-      if (value.cast<bool>()) reason = ApplyPageOption(page, word, nullptr);
+      if (value.cast<bool>()) reason = ApplyPageOption(page, name == "no_invert" ? "--no-invert" : word, nullptr);
     } else if (name == "pdf_dpi") {
       if (!py::isinstance<py::int_>(value) || py::isinstance<py::bool_>(value)) {
         throw py::type_error("zerdali.read: pdf_dpi is a whole number");

@@ -212,7 +212,9 @@ def read(source, templates=None, page=1, reading="refined", model=None, reject=T
     capitals reads pages known to hold nothing else).
     options, the reader's page options by name, with its defaults:
     binarize="auto" ("none", "otsu", "sauvola" or a grey level 1..255);
-    invert=False (light ink on a dark page); deskew="auto" ("off"; or
+    invert=False (light ink on a dark page; without it such a page is found
+    and read inverted all the same); no_invert=False (True refuses such a
+    page rather than read it inverted); deskew="auto" ("off"; or
     True/False); fit=False (scale a page over 2000 x 2000 down to fit);
     max_marks (default: a 200th of the page's pixels and 131072, at most
     1000000) and max_seconds=20: the refined reading's page stage's budget

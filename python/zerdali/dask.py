@@ -60,7 +60,7 @@ def read_pages(paths, client=None, templates=None, batch=None, by_file=False, **
     paths each). options: zerdali.read's (reading, model, binarize and the
     rest); a model goes by its path and loads once per worker. A template
     folder or model that fails to load raises its ReadError from the
-    iterator."""
+    iterator, an option zerdali.read refuses its ValueError or TypeError."""
     if client is None:
         client = distributed.get_client()
     if isinstance(templates, zerdali.Templates):
@@ -85,8 +85,8 @@ def _in_order(client, batches, templates, options):
     for paths, future in batches:
         try:
             read = future.result()
-        except zerdali.ReadError:
-            raise  # the templates or the model: every batch would fail alike
+        except (zerdali.ReadError, ValueError, TypeError):
+            raise  # the templates, the model or an option: every batch would fail alike
         except Exception:  # the worker died or the task was lost: each path again, alone
             read = _alone(client, paths, templates, options)
         finally:
@@ -100,11 +100,13 @@ def _alone(client, paths, templates, options):
     for path, future in zip(paths, futures):
         try:
             read.extend(future.result())
-        except zerdali.ReadError:
+        except (zerdali.ReadError, ValueError, TypeError):
             raise
         except Exception as error:
-            message = "the worker process reading it ended unexpectedly, twice, the second time reading it alone (%s)" % (
-                type(error).__name__)
+            if isinstance(error, distributed.KilledWorker):
+                message = "the worker process reading it ended unexpectedly, twice, the second time reading it alone"
+            else:
+                message = "%s: %s" % (type(error).__name__, error)
             read.append([zerdali.Result(path, path=path, error=message)])
         finally:
             future.release()

@@ -19,8 +19,9 @@ inline constexpr int ShortlistLength = 8;
 
 // The margin (in log-likelihood) that gets confidence 63: confidence is
 // 100 * (1 - exp(-margin / ConfidenceMargin)). Held-out drawings read
-// with confidence 50 or more are right 99.97 % of the time.
-inline constexpr double ConfidenceMargin = 10.0;
+// with confidence 50 or more are right 99.94 % of the time, with 90 or
+// more 99.99 %.
+inline constexpr double ConfidenceMargin = 9.5;
 
 // Margins count up to this much (confidence 99.9955, shown as 100.00): a
 // letter further below the best need not be scored to the end.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "layout/PageLayout.h"
+#include "reader/Hocr.h"
+#include "reading/RefinedPageRead.h"
 #include "platform/Bitmap.h"
 #include "recognition/refined/MarkScoring.h"
 #include "recognition/refined/ModelFile.h"
@@ -44,11 +46,15 @@ TBitmap DrawLine(const MonoFont& font, const std::string& text, int pixelsPerEm)
   return page;
 }
 
-std::string Read(const LetterModel& model, const TBitmap& page, CharacterSet set = CharacterSet::Every) {
+PageLayout LayOut(const LetterModel& model, const TBitmap& page, CharacterSet set = CharacterSet::Every) {
   const LineMarkScorer score = [&model, set](const MarkPixels& pixels, const LineLevels& line) {
     return ScoreMark(model, pixels, line, set);
   };
-  return LayoutText(LayOutPage(LabelInkRuns(page), score, set), false);
+  return LayOutPage(LabelInkRuns(page), score, set);
+}
+
+std::string Read(const LetterModel& model, const TBitmap& page, CharacterSet set = CharacterSet::Every) {
+  return LayoutText(LayOut(model, page, set), false);
 }
 
 class CharacterLines : public testing::Test {
@@ -102,6 +108,25 @@ TEST_F(CharacterLines, CapitalsAloneReadTheCapitals) {
   EXPECT_EQ(Read(*model_, DrawLine(font, "ILL WIND OVER OSLO", 48), CharacterSet::Capitals), "ILL WIND OVER OSLO");
   // A capital-only reading refuses what is no capital.
   EXPECT_EQ(Read(*model_, DrawLine(font, "ROOM 42", 48), CharacterSet::Capitals), "ROOM ~~");
+}
+
+// Characters XML gives a meaning (< > & and quotes) are written as
+// entities in hOCR, each mark's span holding its own.
+TEST_F(CharacterLines, MarkupCharactersAreEscapedInHocr) {
+  const fs::path face = FontRoot / "truetype/liberation/LiberationSans-Regular.ttf";
+  if (!fs::exists(face)) GTEST_SKIP() << face << " is not installed";
+  const MonoFont font(face.string(), 48);
+  const TBitmap page = DrawLine(font, "Keep it if a < b & c > d, then stop.", 48);
+  RefinedPageRead read;
+  read.Width = page.Width();
+  read.Height = page.Height();
+  read.Layout = LayOut(*model_, page);
+  ASSERT_EQ(LayoutText(read.Layout, false), "Keep it if a < b & c > d, then stop.");
+  const std::string hocr = HocrPage("line.bmp", 0, RefinedPageReading(read));
+  for (const char* entity : {"\">&lt;</span>", "\">&amp;</span>", "\">&gt;</span>"}) {
+    EXPECT_NE(hocr.find(entity), std::string::npos) << entity;
+  }
+  EXPECT_EQ(hocr.find("\"><</span>"), std::string::npos);
 }
 
 }  // namespace

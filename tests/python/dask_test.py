@@ -113,6 +113,11 @@ class ReadPagesOnACluster(unittest.TestCase):
                 self.assertEqual([(p.path, p.page) for p in f.pages], [(f.path, n) for n in range(1, count + 1)])
                 self.assertEqual(f.pages[0].error is None, os.path.basename(f.path) not in ("missing.bmp", "broken.bmp"))
 
+    def test_an_option_the_reader_refuses_is_raised_from_the_iterator(self):
+        for options, error in (({"binarize": "bogus"}, ValueError), ({"nosuch": 1}, TypeError)):
+            with self.subTest(options=options), self.assertRaises(error):
+                list(zerdali.dask.read_pages(self.pages[:3], self.client, **options))
+
     def test_a_page_that_kills_its_worker_is_reported_on_that_page(self):
         huge = os.path.join(self.scratch, "huge.png")
         write_striped_png(huge, 10000)

@@ -187,6 +187,8 @@ class ReaderOptionsAndFormats(unittest.TestCase):
             ("grey.bmp", grey, {"binarize": 140}, ["--binarize", "140"]),
             ("grey.bmp", grey, {"binarize": "otsu", "deskew": False}, ["--binarize", "otsu", "--deskew", "off"]),
             ("dark.bmp", dark, {"invert": True}, ["--invert"]),
+            ("dark.bmp", dark, {}, []),  # found light on dark, read inverted
+            ("dark.bmp", dark, {"no_invert": False}, []),
             ("wide.bmp", wide, {"fit": True}, ["--fit"]),
         ]
         for name, pixels, options, flags in cases:
@@ -195,6 +197,10 @@ class ReaderOptionsAndFormats(unittest.TestCase):
             write_bmp24(path, rgb)
             self.check_against_reader(path, flags, options, {"path": path, "rgb": rgb})
         self.assertTrue(zerdali.read(os.path.join(self.scratch, "grey.bmp"), templates=self.templates, reading="exact").preparation)
+        # Refused with no_invert, as zerdali-read --no-invert refuses it.
+        with self.assertRaises(zerdali.ReadError) as caught:
+            zerdali.read(os.path.join(self.scratch, "dark.bmp"), no_invert=True)
+        self.assertIn("light ink on a dark page", str(caught.exception))
 
     def test_refined_reading_as_the_readers(self):
         pages = all_pages()

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <stdexcept>
 #include <thread>
 
@@ -122,30 +123,42 @@ FaceDrawings DrawFace(const std::string& path, int index, const FamilyConfig& fa
         const std::size_t end = std::min(begin + ChunkSize, jobs.size());
         for (std::size_t i = begin; i < end; ++i) {
           const Job& job = jobs[i];
-          for (int c = 0; c < ClassCount; ++c) {
+          const auto draw = [&](int c, char32_t code) -> std::optional<Drawn> {
             RenderRequest request = job.Context;
             request.Letter = c;
-            request.Code = Characters[static_cast<std::size_t>(c)].Code;
+            request.Code = code;
             const PlacedGlyph placed = renderer.RenderPlaced(request);
-            drawn[static_cast<std::size_t>(c)].reset();
             const GlyphBitmap& glyph = placed.Glyph;
-            if (glyph.Ink.empty() || ComponentCount(glyph) > Characters[static_cast<std::size_t>(c)].Pieces) continue;
-            if (request.Embolden64 < 0 && job.For == Use::Training && StrokeWidth(glyph) < ThinnestStroke) continue;
+            if (glyph.Ink.empty() || ComponentCount(glyph) > Characters[static_cast<std::size_t>(c)].Pieces) return {};
+            if (request.Embolden64 < 0 && job.For == Use::Training && StrokeWidth(glyph) < ThinnestStroke) return {};
             const MarkPixels mark = MarkOf(placed);
             const MarkFeatures features = ComputeMarkFeatures(mark, side, LineLevels{});
-            if (features.Count == 0) continue;
-            drawn[static_cast<std::size_t>(c)] = Drawn{features, MarkRows{static_cast<double>(mark.Top),
-                                                                          static_cast<double>(mark.Top + glyph.Rows)}};
+            if (features.Count == 0) return {};
+            return Drawn{features, MarkRows{static_cast<double>(mark.Top), static_cast<double>(mark.Top + glyph.Rows)}};
+          };
+          // The alternates (curly quotes, dashes) the face draws, read as
+          // their class; the sample lines are made of the classes' own.
+          std::vector<std::pair<int, char32_t>> alternates;
+          std::vector<std::optional<Drawn>> alternateDrawn;
+          for (int c = 0; c < ClassCount; ++c) {
+            drawn[static_cast<std::size_t>(c)] = draw(c, Characters[static_cast<std::size_t>(c)].Code);
+            for (const char32_t code : Characters[static_cast<std::size_t>(c)].Alternates) {
+              if (!renderer.Draws(code)) continue;
+              alternates.emplace_back(c, code);
+              alternateDrawn.push_back(draw(c, code));
+            }
           }
           const std::array<LineLevels, 4> lines{
               SampleLineLevels(CapitalLines[0], drawn), SampleLineLevels(CapitalLines[1], drawn),
               SampleLineLevels(MixedLines[0], drawn), SampleLineLevels(MixedLines[1], drawn)};
-          for (int c = 0; c < ClassCount; ++c) {
-            std::optional<Drawn>& one = drawn[static_cast<std::size_t>(c)];
+          for (std::size_t k = 0; k < ClassCount + alternates.size(); ++k) {
+            const bool own = k < ClassCount;
+            const int c = own ? static_cast<int>(k) : alternates[k - ClassCount].first;
+            std::optional<Drawn>& one = own ? drawn[k] : alternateDrawn[k - ClassCount];
             if (!one) continue;
             RenderRequest request = job.Context;
             request.Letter = c;
-            request.Code = Characters[static_cast<std::size_t>(c)].Code;
+            request.Code = own ? Characters[static_cast<std::size_t>(c)].Code : alternates[k - ClassCount].second;
             if (job.For == Use::Training) {
               SetLine(one->Features, one->Rows, lines[TrainingLine(request)], side);
               AddDrawing(sums[static_cast<std::size_t>(c)], one->Features);

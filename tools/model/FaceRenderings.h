@@ -61,8 +61,10 @@ MarkPixels MarkOf(const PlacedGlyph& placed);
 
 // DrawFace(path, index, family, side, threads, progress): every training
 // and held-out context drawn and reduced to the features the reader
-// computes with a side x side grid. Drawings without ink or in more
-// pieces than their class has (the reader would never see them whole), and
+// computes with a side x side grid; each class's alternates (curly quotes,
+// dashes) that the face has are drawn as that class too. Drawings without
+// ink or in more pieces than their class has (the reader would never see
+// them whole), and
 // thinned ones whose strokes fall under ThinnestStroke, are left out. The
 // result does not depend on threads. progress(done, total) is called from
 // one thread at a time.

@@ -142,9 +142,12 @@ std::string LeftOutTable(const NamedFigures& capitals, const NamedFigures& capit
     for (const auto& [name, figures] : faces) sum += inWords ? figures.InWords.Balanced() : figures.Overall.Balanced();
     return faces.empty() ? 0.0 : sum / static_cast<double>(faces.size());
   };
-  out += "| mean | " + Percent(mean(capitals, false)) + " | " + Percent(mean(capitals, true)) + " | " +
-         Percent(mean(capitalsLeftOut, false)) + " | " + Percent(mean(mixed, false)) + " | " + Percent(mean(mixed, true)) +
-         " | " + Percent(mean(mixedLeftOut, false)) + " |\n";
+  // A column without faces (none left out) has no mean.
+  const auto cell = [&](const NamedFigures& faces, bool inWords) {
+    return faces.empty() ? std::string() : Percent(mean(faces, inWords));
+  };
+  out += "| mean | " + cell(capitals, false) + " | " + cell(capitals, true) + " | " + cell(capitalsLeftOut, false) + " | " +
+         cell(mixed, false) + " | " + cell(mixed, true) + " | " + cell(mixedLeftOut, false) + " |\n";
   return out;
 }
 
@@ -186,7 +189,7 @@ std::string ConfidenceTable(const NamedFigures& faces) {
   };
   char line[256];
   std::snprintf(line, sizeof line,
-                "\nRejected as no capital letter: %d of %d held-out drawings. Squared distance per feature of the right "
+                "\nRejected as no character: %d of %d held-out drawings. Squared distance per feature of the right "
                 "readings: median %.2f, 99.9 %% %.2f, 99.99 %% %.2f, most %.2f.\n",
                 rejected, total, quantile(0.5), quantile(0.999), quantile(0.9999), distances.empty() ? 0.0 : distances.back());
   std::sort(margins.begin(), margins.end());

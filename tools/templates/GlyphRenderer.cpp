@@ -148,6 +148,10 @@ std::string GlyphRenderer::FaceName() const {
   return name;
 }
 
+bool GlyphRenderer::Draws(char32_t code) const {
+  return FT_Get_Char_Index(handles_->face, static_cast<FT_ULong>(code)) != 0;
+}
+
 GlyphRenderer::~GlyphRenderer() {
   FT_Done_Face(handles_->face);
   FT_Done_FreeType(handles_->library);

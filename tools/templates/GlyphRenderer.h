@@ -45,6 +45,9 @@ class GlyphRenderer {
   // adds nothing.
   std::string FaceName() const;
 
+  // Draws(code): whether the face has a glyph for the character.
+  bool Draws(char32_t code) const;
+
   // Render(request): the glyph as that renderer draws it, the phase,
   // emboldening and 1-pixel dilation/erosion applied, cut to its ink.
   // std::runtime_error when FreeType fails.
