@@ -18,6 +18,7 @@
 #include "core/Workspace.h"
 #include "platform/Exception.h"
 #include "platform/PlatformMessages.h"
+#include "imaging/BmpPage.h"
 #include "imaging/ImageFormat.h"
 #include "imaging/InputFile.h"
 #include "imaging/ImageMessages.h"
@@ -140,7 +141,7 @@ std::size_t ReadWebPToItsEnd(int descriptor, std::vector<std::uint8_t>& bytes, s
 
 }  // namespace
 
-InputPage ReadInput(int descriptor, std::uint64_t expected, bool fit) {
+InputPage ReadInput(int descriptor, std::uint64_t expected, bool fit, bool greyBmp) {
   const auto expectedBytes = static_cast<std::size_t>(std::min<std::uint64_t>(expected, SIZE_MAX));
   InputPage input;
   std::vector<std::uint8_t>& bytes = input.Bytes;
@@ -152,6 +153,13 @@ InputPage ReadInput(int descriptor, std::uint64_t expected, bool fit) {
     // The window's decoder goes on from the bytes already read, headers
     // first, then only the bytes they say the pixels take, row by row.
     RefuseBmpOverLimit(bytes.data(), filled, fit);
+    if (greyBmp) {
+      BmpGreyPage page = ReadBmpGreyPage(descriptor, ReaderBmpLimits, {bytes.data(), filled});
+      input.BmpGrey = std::shared_ptr<Pix>(std::move(page.Grey));
+      input.BmpPure = page.Pure;
+      std::vector<std::uint8_t>().swap(bytes);
+      return input;
+    }
     input.Bmp = std::make_shared<TBitmap>();
     input.Bmp->LoadFromDescriptor(descriptor, ReaderBmpLimits, {bytes.data(), filled});
     std::vector<std::uint8_t>().swap(bytes);
@@ -183,7 +191,7 @@ PageFile::PageFile(InputPage& input, bool take) {
   if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception(EmptyFileMessage);  // taken by an earlier "-"
 }
 
-PageFile::PageFile(const std::string& file, bool fit) {
+PageFile::PageFile(const std::string& file, bool fit, bool greyBmp) {
   const int descriptor = OpenInput(file);
   if (descriptor < 0 && errno == ETIMEDOUT) throw Exception(NothingCameMessage());
   if (descriptor < 0) throw Exception(CannotOpen(file, errno));
@@ -195,9 +203,11 @@ PageFile::PageFile(const std::string& file, bool fit) {
   if (::fstat(descriptor, &status) != 0) throw Exception(CannotOpen(file, errno));
   if (S_ISDIR(status.st_mode)) throw Exception(CannotOpen(file, EISDIR));
   const std::uint64_t size = S_ISREG(status.st_mode) ? static_cast<std::uint64_t>(status.st_size) : 0;
-  InputPage input = ReadInput(descriptor, size, fit);
+  InputPage input = ReadInput(descriptor, size, fit, greyBmp);
   if (input.Encoded) encoded_.emplace(std::move(input.Bytes), *input.Encoded);
   bmp_ = std::move(input.Bmp);
+  bmpGrey_ = std::move(input.BmpGrey);
+  bmpPure_ = input.BmpPure;
 }
 
 PageFile::PageFile(std::vector<std::uint8_t> bytes) {
@@ -218,6 +228,11 @@ PageFile::PageFile(std::vector<std::uint8_t> bytes) {
 int PageFile::PageCount(int limit) const { return encoded_ ? encoded_->PageCount(limit) : 1; }
 
 PreparedPage PageFile::Load(int index, const PageOptions& options) const {
+  if (bmpGrey_) {
+    PixHandle grey(pixClone(bmpGrey_.get()));
+    bmpGrey_.reset();
+    return PrepareBmpGreyPage(std::move(grey), bmpPure_, options);
+  }
   if (!encoded_ && !bmp_ && !sharedBmp_) throw Exception("the file's pages were all read");
   if (encoded_) {
     const bool greyIsEnough = options.BlackAndWhite.Mode != BinarizeMode::None;

@@ -26,6 +26,8 @@ struct InputPage {
   std::vector<std::uint8_t> Bytes;     // an encoded image's file
   std::optional<ImageFormat> Encoded;  // empty: a BMP
   std::shared_ptr<TBitmap> Bmp;
+  std::shared_ptr<Pix> BmpGrey;        // a BMP read as its grey page (ReadInput's greyBmp)
+  bool BmpPure = false;                // ... every pixel of which is black or white
 };
 
 // ReadInput(descriptor, expected, fit)
@@ -40,15 +42,19 @@ struct InputPage {
 // EmptyFileMessage for no byte at all, the decoder's messages ("Stream read
 // error", "Bitmap image is not valid"), PageOverLimitMessage(width,
 // height, fit), a file over MaxEncodedBytes.
-InputPage ReadInput(int descriptor, std::uint64_t expected, bool fit);
+// greyBmp: a BMP goes row by row into its grey page (ReadBmpGreyPage),
+// never as the window's bitmap.
+InputPage ReadInput(int descriptor, std::uint64_t expected, bool fit, bool greyBmp = false);
 
 class PageFile {
  public:
   // PageFile(file, fit)
   // Reads file through ReadInput (standard input is the reading room's:
   // OpenPageFile). Errors: "Cannot open file <file>: <the system's
-  // reason>" (a directory too), then ReadInput's.
-  PageFile(const std::string& file, bool fit);
+  // reason>" (a directory too), then ReadInput's. greyBmp: a BMP is read as
+  // its grey page (ReadInput), for a Load whose options want an ink page
+  // through the black-and-white step.
+  PageFile(const std::string& file, bool fit, bool greyBmp = false);
 
   // PageFile(input, take)
   // The file ReadInput read already (standard input, read once for every
@@ -79,4 +85,6 @@ class PageFile {
   mutable std::optional<EncodedImage> encoded_;  // empty: a BMP
   mutable std::shared_ptr<TBitmap> bmp_;         // this file's own page, moved out by Load
   std::shared_ptr<const TBitmap> sharedBmp_;     // standard input's page, copied by every "-"
+  mutable std::shared_ptr<Pix> bmpGrey_;         // a BMP as its grey page, moved out by Load
+  bool bmpPure_ = false;
 };

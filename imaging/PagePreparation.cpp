@@ -2,6 +2,7 @@
 
 #include <leptonica/allheaders.h>
 
+#include <stdexcept>
 #include <utility>
 
 #include "core/Colour.h"
@@ -14,6 +15,11 @@
 #include "platform/Exception.h"
 
 namespace {
+
+PixHandle Checked(Pix* pix) {
+  if (!pix) throw Exception("out of memory");
+  return PixHandle(pix);
+}
 
 TBitmap& WorkImage() {
   if (!Workspace.WorkImage) Workspace.WorkImage = std::make_unique<TBitmap>();
@@ -108,5 +114,25 @@ PreparedPage PrepareBmpPage(const PageOptions& options) {
   // bitmap, not a colour copy of four.
   PixHandle grey = BitmapToGrey(bitmap);
   if (options.InkPage) Workspace.WorkImage = std::make_unique<TBitmap>();  // the ink page replaces it
+  return PrepareDecoded(std::move(grey), options, !asDecoded);
+}
+
+PreparedPage PrepareBmpGreyPage(PixHandle grey, bool pure, const PageOptions& options) {
+  const int width = pixGetWidth(grey.get()), height = pixGetHeight(grey.get());
+  if (!PageWithinLimit(width, height, options.Fit)) throw Exception(PageOverLimitMessage(width, height, options.Fit));
+  if (!options.InkPage || options.KeepPicture || options.BlackAndWhite.Mode == BinarizeMode::None) {
+    throw std::logic_error("a BMP's grey page is for an ink page through the black-and-white step");
+  }
+  const bool scaled = options.Fit && (width > MaxImageSide || height > MaxImageSide);
+  const BlackAndWhiteChoice& choice = options.BlackAndWhite;
+  const bool asDecoded = choice.Mode == BinarizeMode::Auto && !choice.Invert && pure;
+  if (asDecoded && !scaled) {
+    PreparedPage prepared;
+    prepared.BlackAndWhite.Method = "as-is";
+    prepared.Geometry = {width, height, 1.0, 0.0, width, height};
+    // Grey 0 is black, 255 white: nothing else on a pure page.
+    KeepInk(prepared, Checked(pixThresholdToBinary(grey.get(), 128)));
+    return prepared;
+  }
   return PrepareDecoded(std::move(grey), options, !asDecoded);
 }

@@ -44,3 +44,11 @@ PreparedPage PreparePage(PixHandle page, const PageOptions& options);
 // it goes through PreparePage, and with InkPage WorkImage is let go once
 // its grey copy is made.
 PreparedPage PrepareBmpPage(const PageOptions& options);
+
+// PrepareBmpGreyPage(grey, pure, options)
+// The same steps for a BMP decoded row by row into its grey page
+// (ReadBmpGreyPage) instead of WorkImage, for a read with InkPage, no
+// picture kept and a black-and-white step (not --binarize none): a pure black-and-white page
+// read as it is becomes the ink page, the rest goes through PreparePage
+// as PrepareBmpPage sends it.
+PreparedPage PrepareBmpGreyPage(PixHandle grey, bool pure, const PageOptions& options);

@@ -65,22 +65,42 @@ BmpSize ReadRle(int descriptor, const std::uint8_t* head, std::size_t headSize, 
 
 }  // namespace
 
-BmpSize ReadBmpFrom(int descriptor, PixelBuffer& pixels, const BmpLimits& limits, BmpStreamStart start) {
+namespace {
+
+// The stream's rows, decoded as they arrive: begin(width, height, decoded)
+// once the size is known (decoded: the image is in pixels already), then rowAt(y) gives where row y's pixels go and rowDone(y)
+// is told once they are there. The RLE and whole-file cases decode into
+// pixels first and hand the rows over from there.
+template <class Begin, class RowAt, class RowDone>
+BmpSize ReadRowsFrom(int descriptor, PixelBuffer& pixels, const BmpLimits& limits, BmpStreamStart start, Begin begin,
+                     RowAt rowAt, RowDone rowDone) {
   std::uint8_t head[LongestHeaders];
   const std::size_t taken = std::min(start.Size, sizeof head);
   if (taken > 0) std::memcpy(head, start.Bytes, taken);
   // A start shorter than the headers was the whole stream; reading on finds its end.
   const std::size_t headSize = taken + ReadUpTo(descriptor, head + taken, sizeof head - taken);
   BmpSize size;
+  const auto handOver = [&] {
+    begin(size.Width, size.Height, true);
+    for (int y = 0; y < size.Height; ++y) {
+      std::uint32_t* row = rowAt(static_cast<std::uint64_t>(y));
+      const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(size.Width);
+      if (row != from) std::copy_n(from, size.Width, row);
+      rowDone(static_cast<std::uint64_t>(y));
+    }
+    return size;
+  };
   if (headSize < sizeof head) {  // the whole file: the decoder judges it as it is
     AdoptDecoded(DecodeBmp(head, headSize, limits), pixels, size);
-    return size;
+    return handOver();
   }
   // Every byte the layout may look at is in head, so it reads as it would
   // from the whole file.
   const BmpLayout layout = ReadBmpLayout(head, headSize, limits);
-  if (layout.Compression == BmpCompression::Rle8 || layout.Compression == BmpCompression::Rle4)
-    return ReadRle(descriptor, head, headSize, pixels, limits);
+  if (layout.Compression == BmpCompression::Rle8 || layout.Compression == BmpCompression::Rle4) {
+    size = ReadRle(descriptor, head, headSize, pixels, limits);
+    return handOver();
+  }
 
   const std::uint64_t stride = (static_cast<std::uint64_t>(layout.Width) * layout.BitsPerPixel + 31) / 32 * 4;
   const auto rows = static_cast<std::uint64_t>(layout.Height);
@@ -103,8 +123,7 @@ BmpSize ReadBmpFrom(int descriptor, PixelBuffer& pixels, const BmpLimits& limits
     }
   }
 
-  pixels.clear();  // nothing to carry over if the buffer has to grow
-  pixels.resize(static_cast<std::size_t>(layout.Width) * static_cast<std::size_t>(layout.Height));
+  begin(layout.Width, layout.Height, false);
   std::optional<BmpError> invalidRow;  // kept until every byte is known to be there, as DecodeBmp checks
   BmpColours colours = BmpColours::Unknown;
   {
@@ -126,8 +145,8 @@ BmpSize ReadBmpFrom(int descriptor, PixelBuffer& pixels, const BmpLimits& limits
         if (invalidRow) continue;
         const std::uint64_t y = layout.TopDown ? row : rows - 1 - row;
         try {
-          everyRowBlackAndWhite &=
-              rowDecoder.Decode(chunk.data() + used, pixels.data() + y * static_cast<std::uint64_t>(layout.Width));
+          everyRowBlackAndWhite &= rowDecoder.Decode(chunk.data() + used, rowAt(y));
+          rowDone(y);
         } catch (const BmpError& error) {
           invalidRow = error;
         }
@@ -139,4 +158,32 @@ BmpSize ReadBmpFrom(int descriptor, PixelBuffer& pixels, const BmpLimits& limits
   }
   if (invalidRow) throw *invalidRow;
   return {layout.Width, layout.Height, colours};
+}
+
+}  // namespace
+
+BmpSize ReadBmpFrom(int descriptor, PixelBuffer& pixels, const BmpLimits& limits, BmpStreamStart start) {
+  // The rows go straight into pixels, sized once the header is known.
+  std::uint64_t width = 0;
+  const auto begin = [&](int w, int h, bool decoded) {
+    width = static_cast<std::uint64_t>(w);
+    if (decoded) return;
+    pixels.clear();  // nothing to carry over if the buffer has to grow
+    pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  };
+  const auto rowAt = [&](std::uint64_t y) { return pixels.data() + y * width; };
+  return ReadRowsFrom(descriptor, pixels, limits, start, begin, rowAt, [](std::uint64_t) {});
+}
+
+BmpSize ReadBmpRowsFrom(int descriptor, const BmpRowsBegin& begun, const BmpRowSink& sink, const BmpLimits& limits,
+                        BmpStreamStart start) {
+  PixelBuffer whole;  // only for an RLE or a whole-file image
+  PixelBuffer row;
+  const auto begin = [&](int w, int h, bool) {
+    row.resize(static_cast<std::size_t>(w));
+    begun(w, h);
+  };
+  const auto rowAt = [&](std::uint64_t) { return row.data(); };
+  const auto rowDone = [&](std::uint64_t y) { sink(static_cast<int>(y), row.data()); };
+  return ReadRowsFrom(descriptor, whole, limits, start, begin, rowAt, rowDone);
 }

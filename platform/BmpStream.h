@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/BmpDecoder.h"
 #include "platform/PixelBuffer.h"
@@ -34,3 +35,18 @@ struct BmpStreamStart {
 // of an uncompressed image is read; an RLE stream is read to its end, at
 // most MaxBmpUsefulBytes. On failure pixels holds no useful image.
 BmpSize ReadBmpFrom(int descriptor, PixelBuffer& pixels, const BmpLimits& limits = {}, BmpStreamStart start = {});
+
+// BmpRowSink(y, row): one decoded row (Width pixels, 0x00BBGGRR) of the
+// image's row y, counted from the top; the row is the sink's only while it
+// is called.
+using BmpRowSink = std::function<void(int y, const std::uint32_t* row)>;
+// BmpRowsBegin(width, height): the image's size, told before its first row.
+using BmpRowsBegin = std::function<void(int width, int height)>;
+
+// ReadBmpRowsFrom(descriptor, begin, sink, limits, start)
+// The same decoding and errors as ReadBmpFrom, each row handed to sink as it
+// is decoded (in file order: bottom-up images from the bottom) instead of
+// kept: a page needs no image of four bytes a pixel. The sink sees every
+// row before an invalid one is reported; RLE images are decoded whole first.
+BmpSize ReadBmpRowsFrom(int descriptor, const BmpRowsBegin& begin, const BmpRowSink& sink, const BmpLimits& limits = {},
+                        BmpStreamStart start = {});

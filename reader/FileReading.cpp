@@ -211,7 +211,11 @@ FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const s
   std::optional<PageFile> pages;
   const int maxPages = options.Page.MaxPages;
   try {
-    pages.emplace(OpenPageFile(file, options.Page.Fit));
+    // The default reading takes a BMP as its grey page, unless a picture or
+    // a PDF draws the page or no black-and-white step is wanted.
+    const bool greyBmp = options.Reading == ReadingKind::Refined && options.AnnotateDirectory.empty() &&
+                         options.PdfOutput.empty() && options.Page.BlackAndWhite.Mode != BinarizeMode::None;
+    pages.emplace(OpenPageFile(file, options.Page.Fit, greyBmp));
     pageCount = pages->PageCount(maxPages);
   } catch (const std::exception& error) {
     return FailedOutcome(options, file, ReaderMessage(error.what()));

@@ -30,8 +30,8 @@ void ReadStandardInputOnce(bool fit, std::size_t uses) {
   }
 }
 
-PageFile OpenPageFile(const std::string& file, bool fit) {
-  if (file != StdinName) return PageFile(file, fit);
+PageFile OpenPageFile(const std::string& file, bool fit, bool greyBmp) {
+  if (file != StdinName) return PageFile(file, fit, greyBmp);
   ReadStandardInputOnce(fit);
   if (!StandardInput->Error.empty()) throw Exception(StandardInput->Error);
   // Every "-" reads the same page; the last one takes it rather than a copy.

@@ -17,9 +17,10 @@ inline constexpr const char* StdinName = "-";
 // read it takes the page instead of a copy. Call before the workers start.
 void ReadStandardInputOnce(bool fit, std::size_t uses = 2);
 
-// OpenPageFile(file, fit)
-// PageFile(file, fit), or for "-" standard input's page as
-// ReadStandardInputOnce kept it (reading it now when that has not run).
+// OpenPageFile(file, fit, greyBmp)
+// PageFile(file, fit, greyBmp), or for "-" standard input's page as
+// ReadStandardInputOnce kept it (reading it now when that has not run; a
+// BMP there stays the window's bitmap, shared by every "-").
 // Errors: PageFile's; for "-" the error standard input's read gave, or
 // EmptyFileMessage once the last "-" took the page.
-PageFile OpenPageFile(const std::string& file, bool fit);
+PageFile OpenPageFile(const std::string& file, bool fit, bool greyBmp = false);

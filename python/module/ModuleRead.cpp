@@ -110,7 +110,12 @@ PageResult ReadFilePage(const std::string& path, std::int64_t page, const PageOp
                         const TemplateSet* templates, const LetterModel* model, bool rejects, const PageBudget& budget,
                         CharacterSet characters) {
   return Locked(templates, model,
-                [&] { return ReadPageOf(OpenPageFile(path, options.Fit), page, options, model, rejects, budget, characters); });
+                [&] {
+                  // The default reading takes a BMP as its grey page (PageFile's greyBmp).
+                  const bool greyBmp = model != nullptr && options.BlackAndWhite.Mode != BinarizeMode::None;
+                  return ReadPageOf(OpenPageFile(path, options.Fit, greyBmp), page, options, model, rejects, budget,
+                                    characters);
+                });
 }
 
 PageResult ReadBytesPage(std::vector<std::uint8_t> bytes, std::int64_t page, const PageOptions& options,
