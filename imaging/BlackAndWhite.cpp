@@ -244,12 +244,19 @@ BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice
   }
   result.Binary = Rebinarize(grey.get(), result.Report);
   if (IsDarkPage(result.Binary.get())) return LightOnDark(page, choice);
+  // The strokes are mended once, on the page as it will be read: this one
+  // measures the skew (MendBrokenStrokes), a turned one is thresholded again.
   if (mendLevel > result.Report.Threshold && MedianMarkHeight(result.Binary.get()) >= MinMarkHeightToMend) {
     result.Report.MendThreshold = mendLevel;
-    MendStrokes(result.Binary.get(), grey.get(), mendLevel);
   }
   result.Grey = std::move(grey);
   return result;
+}
+
+void MendBrokenStrokes(BlackAndWhitePage& page) {
+  if (page.Binary && page.Grey && page.Report.MendThreshold > page.Report.Threshold) {
+    MendStrokes(page.Binary.get(), page.Grey.get(), page.Report.MendThreshold);
+  }
 }
 
 PixHandle Rebinarize(Pix* grey, const BlackAndWhiteReport& report) {

@@ -80,8 +80,16 @@ inline constexpr double MinOtsuSeparation = 0.5;
 // a page whose levels do not split (MinOtsuSeparation) under Auto.
 BlackAndWhitePage MakeBlackAndWhite(Pix* page, const BlackAndWhiteChoice& choice, bool knownImpure = false);
 
+// MendBrokenStrokes(page)
+// page.Binary's one-pixel gaps in strokes filled from page.Grey where
+// page.Report.MendThreshold says (MakeBlackAndWhite sets it; -1: nothing to
+// do). For a page read as MakeBlackAndWhite left it: a page turned since
+// was thresholded again by Rebinarize, which mends it itself.
+void MendBrokenStrokes(BlackAndWhitePage& page);
+
 // Rebinarize(grey, report)
-// The same threshold applied again, to the grey page after it was turned.
+// The same threshold applied again, to the grey page after it was turned
+// (and the strokes mended as the report says).
 PixHandle Rebinarize(Pix* grey, const BlackAndWhiteReport& report);
 
 // IsPureBlackAndWhite(page): every pixel, alpha laid over white, exactly

@@ -79,6 +79,7 @@ PreparedPage PrepareDecoded(PixHandle page, const PageOptions& options, bool gre
     prepared.SkewMeasured = skew.Measured;
     prepared.SkewDegrees = skew.Degrees;
   }
+  if (geometry.TurnedDegrees == 0.0) MendBrokenStrokes(blackAndWhite);
   blackAndWhite.Grey.reset();
   if (options.InkPage) {
     KeepInk(prepared, std::move(blackAndWhite.Binary));

@@ -2,7 +2,9 @@
 """Scans and photos as a user brings them, read with the default options:
 pages typeset by groff and made into a blurred scan, a photo with light
 falling off, a shadow and the table beyond the page, and a blurred line of
-letter pairs that touch (bench/scans/make_scans.py --fixtures, fixed seeds).
+letter pairs that touch (bench/scans/make_scans.py --fixtures, fixed seeds);
+and a grey scan whose Z's hairline diagonals break at the threshold unless
+the strokes are mended (tests/data/scans/README.md).
 
 usage: scans_test.py ZERDALI_READ TEMPLATE_DIR SCANS_DIR
 """
@@ -30,6 +32,7 @@ PAGES = {
     "blurred-scan": (3, 1),
     "gradient-shadow": (0, 0),
     "joined-pairs": (1, 3),
+    "thin-serifs": (0, 0),
 }
 
 
