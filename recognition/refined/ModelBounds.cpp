@@ -39,23 +39,27 @@ void CheckSums(const LetterSums& sums, std::size_t letter, const std::string& na
   const auto count = static_cast<std::int64_t>(sums.Count);
   const std::int64_t mostSum = count * MostFeatureUnits;
   const std::int64_t mostProduct = count * MostFeatureUnits * MostFeatureUnits;
+  // One flag, without a branch a number (a load checks some hundred
+  // thousand sums): value + most, wrapping as unsigned, is within 2 most
+  // exactly when value is within +-most.
+  std::uint64_t beyond = 0;
   for (const std::int64_t sum : sums.Sum) {
-    if (sum < -mostSum || sum > mostSum) {
-      Damaged(name, LetterName(letter) + "'s sums are more than its " + std::to_string(sums.Count) + " drawings can give");
-    }
+    beyond |= static_cast<std::uint64_t>(sum) + static_cast<std::uint64_t>(mostSum) > 2 * static_cast<std::uint64_t>(mostSum);
   }
-  std::size_t at = 0;
-  for (std::size_t i = 0; i < sums.Sum.size(); ++i) {
-    for (std::size_t j = 0; j <= i; ++j, ++at) {
-      const std::int64_t product = sums.Scatter[at];
-      if (product < (i == j ? 0 : -mostProduct) || product > mostProduct) {
-        Damaged(name, LetterName(letter) + "'s sums are more than its " + std::to_string(sums.Count) + " drawings can give");
-      }
-    }
+  for (const std::int64_t product : sums.Scatter) {
+    beyond |= static_cast<std::uint64_t>(product) + static_cast<std::uint64_t>(mostProduct) > 2 * static_cast<std::uint64_t>(mostProduct);
+  }
+  for (std::size_t i = 0; i < sums.Sum.size(); ++i) beyond |= sums.Scatter[i * (i + 3) / 2] < 0;  // (i, i): a square's sum
+  if (beyond != 0) {
+    Damaged(name, LetterName(letter) + "'s sums are more than its " + std::to_string(sums.Count) + " drawings can give");
   }
 }
 
 void CheckFactors(const std::vector<float>& values, const std::string& whose, const std::string& name) {
+  // One branchless pass; the first number at fault is sought only on a fault.
+  int beyond = 0;
+  for (const float value : values) beyond |= !(std::fabs(value) <= MaxFactorMagnitude);  // NaN too
+  if (beyond == 0) return;
   for (const float value : values) {
     if (!std::isfinite(value)) Damaged(name, whose + " holds a number that is not finite");
     if (std::fabs(value) > MaxFactorMagnitude) Damaged(name, whose + " holds " + Number(value) + ", beyond any model's");

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
+#include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -37,7 +40,7 @@ void PutFloats(std::vector<std::uint8_t>& out, const std::vector<float>& values)
 // Reads forward through the bytes; running out is the file's truncation.
 class Reader {
  public:
-  Reader(const std::vector<std::uint8_t>& bytes, const std::string& name) : bytes_(bytes), name_(name) {}
+  Reader(std::span<const std::uint8_t> bytes, const std::string& name) : bytes_(bytes), name_(name) {}
 
   std::uint64_t Unsigned(int size) {
     Need(static_cast<std::size_t>(size));
@@ -88,7 +91,7 @@ class Reader {
   std::size_t Left() const { return bytes_.size() - at_; }
 
  private:
-  const std::vector<std::uint8_t>& bytes_;
+  std::span<const std::uint8_t> bytes_;
   const std::string& name_;
   std::size_t at_ = 0;
 };
@@ -105,10 +108,11 @@ std::size_t BodySize(int n) {
   throw ModelFileError(name + " is damaged: " + what);
 }
 
+// Without a branch a number, so the loop runs in vector steps.
 void RequireFinite(const std::vector<float>& values, const std::string& name) {
-  for (float value : values) {
-    if (!std::isfinite(value)) Damaged(name, "a factor that is not a finite number");
-  }
+  int infinite = 0;
+  for (float value : values) infinite |= !(std::fabs(value) <= std::numeric_limits<float>::max());  // NaN too
+  if (infinite != 0) Damaged(name, "a factor that is not a finite number");
 }
 
 // A triangular factor's diagonal: positive, or the factor whitens nothing.
@@ -154,7 +158,7 @@ std::vector<std::uint8_t> SerializeModel(const LetterModel& model) {
   return out;
 }
 
-LetterModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+LetterModel ParseModel(std::span<const std::uint8_t> bytes, const std::string& name) {
   if (bytes.size() < sizeof Magic || std::memcmp(bytes.data(), Magic, sizeof Magic) != 0) {
     throw ModelFileError(name + " is not a model file");
   }
@@ -229,11 +233,12 @@ LetterModel LoadModelFile(const std::string& path) {
   // One read of the size the file has now: nothing is allocated beyond it.
   const std::streamoff size = file.tellg();
   if (size < 0) throw ModelFileError("Cannot read model file " + path);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  // Left unzeroed: the read fills every byte or the load fails.
+  const auto bytes = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[static_cast<std::size_t>(size)]);
   file.seekg(0);
-  file.read(reinterpret_cast<char*>(bytes.data()), size);
+  file.read(reinterpret_cast<char*>(bytes.get()), size);
   if (file.gcount() != size) throw ModelFileError("Cannot read model file " + path);
-  return ParseModel(bytes, "Model file " + path);
+  return ParseModel({bytes.get(), static_cast<std::size_t>(size)}, "Model file " + path);
 }
 
 void WriteModelFile(const std::string& path, const LetterModel& model) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ std::vector<std::uint8_t> SerializeModel(const LetterModel& model);
 //   "<name> fails its checksum"                       bytes changed
 //   "<name> is damaged: ..."                          checksum fine, contents impossible
 // Reads no byte past the buffer and allocates no more than the bytes fill.
-LetterModel ParseModel(const std::vector<std::uint8_t>& bytes, const std::string& name);
+LetterModel ParseModel(std::span<const std::uint8_t> bytes, const std::string& name);
 
 // LoadModelFile(path): the file read whole, then ParseModel;
 // "Cannot open model file <path>" when it cannot be read.

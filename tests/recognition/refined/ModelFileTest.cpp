@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "recognition/refined/Crc32.h"
 #include "recognition/refined/ModelFactors.h"
@@ -145,6 +146,28 @@ TEST(ModelFileTest, AMissingFileNamesItself) {
 TEST(Crc32Test, KnownValue) {
   const std::string text = "123456789";
   EXPECT_EQ(Crc32(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), 0xCBF43926u);
+  EXPECT_EQ(Crc32ByTables(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), 0xCBF43926u);
+}
+
+// The folding path against the tables: every length around the fold's
+// 64- and 16-byte steps, from unaligned starts, and a model-sized buffer.
+TEST(Crc32Test, FoldingMatchesTables) {
+  std::vector<std::uint8_t> bytes(1 << 20);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& byte : bytes) {
+    state = state * 1103515245u + 12345u;
+    byte = static_cast<std::uint8_t>(state >> 24);
+  }
+  for (std::size_t start = 0; start < 3; ++start) {
+    for (std::size_t size = 0; size <= 400; ++size) {
+      ASSERT_EQ(Crc32(bytes.data() + start, size), Crc32ByTables(bytes.data() + start, size)) << start << " " << size;
+    }
+  }
+  EXPECT_EQ(Crc32(bytes.data() + 1, bytes.size() - 1), Crc32ByTables(bytes.data() + 1, bytes.size() - 1));
+  const std::uint32_t whole = Crc32(bytes.data(), bytes.size());
+  bytes[bytes.size() / 2] ^= 0x10;
+  EXPECT_NE(Crc32(bytes.data(), bytes.size()), whole);
+  EXPECT_EQ(Crc32(bytes.data(), bytes.size()), Crc32ByTables(bytes.data(), bytes.size()));
 }
 
 }  // namespace
