@@ -13,15 +13,43 @@ namespace {
 // the same bits on every run, without one long chain of dependent
 // additions (the x87 unit then overlaps them).
 [[gnu::always_inline]] inline Extended Dot(const float* a, const float* b, int n) {
+  // Eight products a step, each sum taking its own in the same order as
+  // four a step would: the loop's own work halves, not a bit moves.
   Extended s0 = 0, s1 = 0, s2 = 0, s3 = 0;
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
+  for (; i + 8 <= n; i += 8) {
     s0 += static_cast<Extended>(a[i]) * b[i];
     s1 += static_cast<Extended>(a[i + 1]) * b[i + 1];
     s2 += static_cast<Extended>(a[i + 2]) * b[i + 2];
     s3 += static_cast<Extended>(a[i + 3]) * b[i + 3];
+    s0 += static_cast<Extended>(a[i + 4]) * b[i + 4];
+    s1 += static_cast<Extended>(a[i + 5]) * b[i + 5];
+    s2 += static_cast<Extended>(a[i + 6]) * b[i + 6];
+    s3 += static_cast<Extended>(a[i + 7]) * b[i + 7];
   }
-  for (; i < n; ++i) s0 += static_cast<Extended>(a[i]) * b[i];
+  if (i + 4 <= n) {
+    s0 += static_cast<Extended>(a[i]) * b[i];
+    s1 += static_cast<Extended>(a[i + 1]) * b[i + 1];
+    s2 += static_cast<Extended>(a[i + 2]) * b[i + 2];
+    s3 += static_cast<Extended>(a[i + 3]) * b[i + 3];
+    i += 4;
+  }
+  switch (n - i) {  // the last up to three, all into the first sum
+    case 3:
+      s0 += static_cast<Extended>(a[i]) * b[i];
+      s0 += static_cast<Extended>(a[i + 1]) * b[i + 1];
+      s0 += static_cast<Extended>(a[i + 2]) * b[i + 2];
+      break;
+    case 2:
+      s0 += static_cast<Extended>(a[i]) * b[i];
+      s0 += static_cast<Extended>(a[i + 1]) * b[i + 1];
+      break;
+    case 1:
+      s0 += static_cast<Extended>(a[i]) * b[i];
+      break;
+    default:
+      break;
+  }
   return (s0 + s1) + (s2 + s3);
 }
 
@@ -76,11 +104,14 @@ LetterReading ReadAmong(const LetterModel& model, const float* x, int n, int cla
     float v[MaxFeatureCount];
     for (int i = 0; i < n; ++i) v[i] = static_cast<float>(static_cast<Extended>(x[i]) - gaussian.Mean[static_cast<std::size_t>(i)]);
     // Below this the letter is neither best nor a second within the cap;
-    // looked at every eight rows, where the partial score is formed as the
-    // final one is.
+    // looked at where the partial score is formed as the final one is.
+    // Until there is a second, a letter below the cap still becomes the
+    // second when scored in full, so the rows looked at stay every eighth;
+    // after, leaving such a letter changes nothing, so every row is looked at.
     const double floor = !haveBest    ? -std::numeric_limits<double>::infinity()
                          : haveSecond ? std::max(reading.Score - MarginCap, reading.SecondScore)
                                       : reading.Score - MarginCap;
+    const int lookEvery = haveSecond ? 0 : 7;
     Extended squared = 0;
     bool left = false;
     const float* row = gaussian.Factor.data();
@@ -88,7 +119,7 @@ LetterReading ReadAmong(const LetterModel& model, const float* x, int n, int cla
       const float u = static_cast<float>(Dot(row, v, i + 1));
       row += i + 1;
       squared += static_cast<Extended>(u) * u;
-      if ((i & 7) == 7) left = static_cast<double>(constant - squared / 2) < floor;
+      if ((i & lookEvery) == lookEvery) left = static_cast<double>(constant - squared / 2) < floor;
     }
     if (left) continue;
     const double score = static_cast<double>(constant - squared / 2);

@@ -176,18 +176,23 @@ void DeriveShortlist(LetterModel& model) {
   const int n = model.Features();
   for (int letter = 0; letter < ClassCount; ++letter) {
     const std::vector<float>& mean = model.SharedMeans[static_cast<std::size_t>(letter)];
-    std::vector<Extended> direction(static_cast<std::size_t>(n), 0.0L);
     Extended bias = 0;
-    std::size_t at = 0;
     for (int i = 0; i < n; ++i) {
       const Extended m = mean[static_cast<std::size_t>(i)];
       bias += m * m;
-      // Row i of the factor adds m_i times itself to the direction.
-      for (int j = 0; j <= i; ++j) direction[static_cast<std::size_t>(j)] += static_cast<Extended>(model.SharedFactor[at++]) * m;
     }
-    model.Direction[static_cast<std::size_t>(letter)].assign(direction.begin(), direction.end());
-    for (int i = 0; i < n; ++i) {
-      model.Direction[static_cast<std::size_t>(letter)][static_cast<std::size_t>(i)] = static_cast<float>(direction[static_cast<std::size_t>(i)]);
+    // Entry j takes m_i times column j of the factor, rows i >= j in
+    // order: each sum held in a register while it runs, added up in the
+    // order row after row would.
+    std::vector<float>& direction = model.Direction[static_cast<std::size_t>(letter)];
+    direction.assign(static_cast<std::size_t>(n), 0.0f);
+    for (int j = 0; j < n; ++j) {
+      Extended sum = 0;
+      std::size_t at = static_cast<std::size_t>(TriangleSize(j) + j);
+      for (int i = j; i < n; at += static_cast<std::size_t>(i) + 1, ++i) {
+        sum += static_cast<Extended>(model.SharedFactor[at]) * static_cast<Extended>(mean[static_cast<std::size_t>(i)]);
+      }
+      direction[static_cast<std::size_t>(j)] = static_cast<float>(sum);
     }
     model.Bias[static_cast<std::size_t>(letter)] = static_cast<float>(bias);
   }

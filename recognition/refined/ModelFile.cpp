@@ -1,5 +1,10 @@
 #include "recognition/refined/ModelFile.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -226,19 +231,59 @@ LetterModel ParseModel(std::span<const std::uint8_t> bytes, const std::string& n
   return model;
 }
 
+namespace {
+
+// The file's pages mapped and filled at once: no copy, and no fault a page
+// as a buffer of megabytes would take.
+class MappedFile {
+ public:
+  MappedFile(int descriptor, std::size_t size) : size_(size) {
+    void* at = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, descriptor, 0);
+    if (at != MAP_FAILED) bytes_ = static_cast<const std::uint8_t*>(at);
+  }
+  ~MappedFile() {
+    if (bytes_ != nullptr) munmap(const_cast<std::uint8_t*>(bytes_), size_);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+  const std::uint8_t* Bytes() const { return bytes_; }
+
+ private:
+  const std::uint8_t* bytes_ = nullptr;
+  std::size_t size_;
+};
+
+struct Descriptor {
+  int Value;
+  ~Descriptor() {
+    if (Value >= 0) close(Value);
+  }
+};
+
+}  // namespace
+
 LetterModel LoadModelFile(const std::string& path) {
   CheckModelPath(path);
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  if (!file) throw ModelFileError("Cannot open model file " + path);
-  // One read of the size the file has now: nothing is allocated beyond it.
-  const std::streamoff size = file.tellg();
-  if (size < 0) throw ModelFileError("Cannot read model file " + path);
-  // Left unzeroed: the read fills every byte or the load fails.
-  const auto bytes = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[static_cast<std::size_t>(size)]);
-  file.seekg(0);
-  file.read(reinterpret_cast<char*>(bytes.get()), size);
-  if (file.gcount() != size) throw ModelFileError("Cannot read model file " + path);
-  return ParseModel({bytes.get(), static_cast<std::size_t>(size)}, "Model file " + path);
+  const Descriptor file{open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.Value < 0) throw ModelFileError("Cannot open model file " + path);
+  // The size the file has now: nothing is read or allocated beyond it.
+  struct stat status {};
+  if (fstat(file.Value, &status) != 0 || status.st_size < 0) throw ModelFileError("Cannot read model file " + path);
+  const auto size = static_cast<std::size_t>(status.st_size);
+  const std::string name = "Model file " + path;
+  if (size > 0) {
+    const MappedFile mapped(file.Value, size);
+    if (mapped.Bytes() != nullptr) return ParseModel({mapped.Bytes(), size}, name);
+  }
+  // Where the file cannot be mapped: one read into unzeroed bytes.
+  const auto bytes = std::unique_ptr<std::uint8_t[]>(new std::uint8_t[size + 1]);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t count = read(file.Value, bytes.get() + got, size - got);
+    if (count <= 0) throw ModelFileError("Cannot read model file " + path);
+    got += static_cast<std::size_t>(count);
+  }
+  return ParseModel({bytes.get(), size}, name);
 }
 
 void WriteModelFile(const std::string& path, const LetterModel& model) {

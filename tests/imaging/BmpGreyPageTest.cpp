@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/Colour.h"
 #include "core/Workspace.h"
 #include "imaging/PageLoad.h"
@@ -54,7 +56,7 @@ std::string Refusal(const std::string& file, bool greyBmp, const PageOptions& op
 
 TEST(BmpGreyPage, SamePageAsTheWindowsBitmap) {
   // A colour page: a light gradient with darker strokes across it.
-  const std::string colour = testing::TempDir() + "/colour.bmp";
+  const std::string colour = testing::TempDir() + "/colour-" + std::to_string(::getpid()) + ".bmp";
   std::vector<std::uint32_t> pixels;
   for (int y = 0; y < 80; ++y) {
     for (int x = 0; x < 120; ++x) {
@@ -65,7 +67,7 @@ TEST(BmpGreyPage, SamePageAsTheWindowsBitmap) {
   }
   WriteFile(colour, WriteBmp(TestImage{120, 80, pixels}, BmpOptions{}));
   // The same rows stored top down: each row goes to its place either way.
-  const std::string topDown = testing::TempDir() + "/top-down.bmp";
+  const std::string topDown = testing::TempDir() + "/top-down-" + std::to_string(::getpid()) + ".bmp";
   BmpOptions downwards;
   downwards.TopDown = true;
   WriteFile(topDown, WriteBmp(TestImage{120, 80, pixels}, downwards));

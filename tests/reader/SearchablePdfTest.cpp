@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "reader/PdfTextLayer.h"
 #include "reader/SearchablePdf.h"
 
@@ -58,7 +60,7 @@ TEST(SearchablePdf, PdftotextGivesBackEveryWordAsWritten) {
       {270, 10, 420, 40, "\xC3\x87" "A\xC4\x9E", false}, {440, 10, 590, 40, "\xE2\x82\xAC" "5", true},
       {10, 60, 200, 90, "\xC4\xB0\xC5\x9E", false},   {220, 60, 400, 90, "X\xD0\x96Y", true},
   };
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "zerdali-searchable-pdf-test.pdf";
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("zerdali-searchable-pdf-" + std::to_string(::getpid()) + ".pdf");
   SearchablePdf document(path.string());
   document.AddParts(PdfPagePart(picture, words) + PdfPagePart(picture, {}));
   document.Finish();
@@ -73,7 +75,9 @@ TEST(SearchablePdf, PdftotextGivesBackEveryWordAsWritten) {
 }
 
 TEST(SearchablePdf, RefusesPartsItDidNotMake) {
-  SearchablePdf document((std::filesystem::temp_directory_path() / "zerdali-never-written.pdf").string());
+  const std::filesystem::path never =
+      std::filesystem::temp_directory_path() / ("zerdali-never-written-" + std::to_string(::getpid()) + ".pdf");
+  SearchablePdf document(never.string());
   EXPECT_THROW(document.AddParts("not a page part"), std::runtime_error);
   PdfPicture picture;
   picture.Width = picture.Height = 1;
@@ -82,7 +86,7 @@ TEST(SearchablePdf, RefusesPartsItDidNotMake) {
   const std::string part = PdfPagePart(picture, {});
   EXPECT_THROW(document.AddParts(part.substr(0, part.size() - 1)), std::runtime_error);
   document.Finish();
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / "zerdali-never-written.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(never));
 }
 
 }  // namespace

@@ -134,13 +134,33 @@ TEST(ModelFileTest, EachKindOfDamageHasItsMessage) {
   for (const Case& c : cases) EXPECT_EQ(Refusal(c.bytes), c.message) << c.what;
 }
 
-TEST(ModelFileTest, AMissingFileNamesItself) {
-  try {
-    LoadModelFile("no-such-dir/none.zmodel");
-    FAIL() << "loaded a missing file";
-  } catch (const ModelFileError& error) {
-    EXPECT_STREQ(error.what(), "Cannot open model file no-such-dir/none.zmodel");
+// A file that cannot be opened, one of no bytes (nothing to map) and one
+// cut short (mapped, then refused) each name the file.
+TEST(ModelFileTest, AFileRefusedNamesItself) {
+  const std::string empty = testing::TempDir() + "/empty.zmodel", cut = testing::TempDir() + "/cut.zmodel";
+  std::fclose(std::fopen(empty.c_str(), "wb"));
+  std::vector<std::uint8_t> bytes = SerializeModel(SmallModel());
+  bytes.resize(bytes.size() / 2);
+  std::FILE* file = std::fopen(cut.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  const struct {
+    std::string path, message;
+  } cases[] = {
+      {"no-such-dir/none.zmodel", "Cannot open model file no-such-dir/none.zmodel"},
+      {empty, "Model file " + empty + " is not a model file"},
+      {cut, "Model file " + cut + " is truncated"},
+  };
+  for (const auto& c : cases) {
+    try {
+      LoadModelFile(c.path);
+      ADD_FAILURE() << "loaded " << c.path;
+    } catch (const ModelFileError& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
   }
+  std::remove(empty.c_str());
+  std::remove(cut.c_str());
 }
 
 TEST(Crc32Test, KnownValue) {
