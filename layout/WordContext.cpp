@@ -115,6 +115,44 @@ void CloseNumberGaps(std::vector<Glyph>& glyphs) {
   }
 }
 
+bool IsLetterOf(const Glyph& glyph, CharacterKind kind) {
+  return !glyph.Score.Rejected && glyph.Score.Class < CharacterCount && Characters[glyph.Score.Class].Kind == kind;
+}
+
+// A line of capitals (no lower-case letter read on it) has no lower-case
+// word: a word whose letters are all bars and rings (III, OIL read lll, oIl)
+// has nothing of its own to tell their case, so the line's capitals do.
+// Only letters are touched: a digit (10, 101) stays as read.
+void ReadBarWordsOfCapitalLine(std::vector<Glyph>& glyphs) {
+  bool capital = false;
+  for (const Glyph& glyph : glyphs) {
+    if (IsLetterOf(glyph, CharacterKind::Lower) && FamilyOf(glyph.Score.Class) == Family::Other) return;
+    if (IsLetterOf(glyph, CharacterKind::Capital) && FamilyOf(glyph.Score.Class) == Family::Other) capital = true;
+  }
+  if (!capital) return;
+  std::size_t begin = 0;
+  for (std::size_t g = 1; g <= glyphs.size(); ++g) {
+    if (g < glyphs.size() && !glyphs[g].StartsWord) continue;
+    bool letters = false, others = false;
+    for (std::size_t k = begin; k < g; ++k) {
+      const Glyph& glyph = glyphs[k];
+      if (glyph.Score.Rejected || glyph.Score.Class >= CharacterCount) continue;
+      const int kind = KindIndex(glyph.Score.Class);
+      if (kind < 0) continue;
+      if (kind == 0 || FamilyOf(glyph.Score.Class) == Family::Other) others = true;
+      else letters = true;
+    }
+    if (letters && !others) {
+      for (std::size_t k = begin; k < g; ++k) {
+        Glyph& glyph = glyphs[k];
+        if (glyph.Score.Rejected || glyph.Score.Class >= CharacterCount || KindIndex(glyph.Score.Class) < 1) continue;
+        glyph.Score.Class = static_cast<std::uint8_t>(FamilyOf(glyph.Score.Class) == Family::Bar ? Bar[1] : Ring[1]);
+      }
+    }
+    begin = g;
+  }
+}
+
 }  // namespace
 
 void ReadByWord(std::vector<Glyph>& glyphs) {
@@ -126,4 +164,5 @@ void ReadByWord(std::vector<Glyph>& glyphs) {
       begin = g;
     }
   }
+  ReadBarWordsOfCapitalLine(glyphs);
 }

@@ -18,5 +18,7 @@
 // letters (NW1), and a letter so read among digits; a word holding both
 // letters and digits (a part number) is left as read. A bar starting a
 // word of lower case is l before a vowel and I before a consonant (lake,
-// It); a ring starting one keeps its reading (Oslo).
+// It); a ring starting one keeps its reading (Oslo). Last, on a line with
+// capitals and no lower-case letter, a word of bars and rings read as
+// letters (III) becomes capitals.
 void ReadByWord(std::vector<Glyph>& glyphs);

@@ -110,6 +110,28 @@ TEST_F(CharacterLines, CapitalsAloneReadTheCapitals) {
   EXPECT_EQ(Read(*model_, DrawLine(font, "ROOM 42", 48), CharacterSet::Capitals), "ROOM ~~");
 }
 
+// A word of bars and rings alone says nothing of its case: a line of
+// capitals gives it; digits beside it stay digits.
+TEST_F(CharacterLines, BarWordsTakeTheCaseOfTheirLine) {
+  const std::vector<std::string> faces = {"truetype/liberation/LiberationSans-Regular.ttf",
+                                          "truetype/dejavu/DejaVuSans.ttf"};
+  const std::vector<std::string> lines = {
+      "VOLUME III, CHAPTER 14",
+      "PART II OF IV",
+      "ACT III: 10 MEN",
+  };
+  for (const std::string& face : faces) {
+    if (!fs::exists(FontRoot / face)) GTEST_SKIP() << face << " is not installed";
+    for (const int size : {32, 48}) {
+      const MonoFont font((FontRoot / face).string(), size);
+      for (const std::string& line : lines) {
+        SCOPED_TRACE(face + " " + std::to_string(size) + " px: " + line);
+        EXPECT_EQ(Read(*model_, DrawLine(font, line, size)), line);
+      }
+    }
+  }
+}
+
 // Characters XML gives a meaning (< > & and quotes) are written as
 // entities in hOCR, each mark's span holding its own.
 TEST_F(CharacterLines, MarkupCharactersAreEscapedInHocr) {
