@@ -40,12 +40,17 @@ const OptionRow OptionRows[] = {
     {"templates", 0, "DIR", "load arial36_0.bmp .. arial36_25.bmp from DIR",
      [](ReaderOptions& o, const char* v) { o.TemplateDirectory = v; return std::string(); }},
     {"reading", 0, "MODE",
-     "refined (default): lines, words and marks found from the\n"
-     "page (touching letters cut, broken ones joined, specks\n"
-     "dropped), each mark's invariants, its box's proportions and\n"
-     "a grid of its ink (8 x 8 in the model that comes with it)\n"
-     "scored by one Gaussian per letter of the model's faces; a\n"
-     "mark that is no capital letter reads as ~; exact: the\n"
+     "refined (default): blocks, lines, words and marks found\n"
+     "from the page (touching letters cut, broken ones joined,\n"
+     "specks dropped), each mark's invariants, its box's\n"
+     "proportions, a grid of its ink (8 x 8 in the model that\n"
+     "comes with it) and where it lies in its line (its top and\n"
+     "bottom above the baseline and its width, against the\n"
+     "line's height) scored by one Gaussian for each of the 87\n"
+     "characters, from the drawings of the model's 36 faces (the\n"
+     "8 nearest by a shared covariance); a mark that is none of\n"
+
+     "the characters reads as ~; exact: capitals only, the\n"
      "nearest of the 26 templates, as the window reads, bit for\n"
      "bit, one line per page, at most 2999 marks a page",
      [](ReaderOptions& o, const char* v) {
@@ -57,7 +62,7 @@ const OptionRow OptionRows[] = {
      }},
     {"model", 0, "FILE",
      "the refined reading's model (default: the one that comes\n"
-     "with this program; zerdali-model adds a face to it)",
+     "with this program, 36 faces; zerdali-model adds a face)",
      [](ReaderOptions& o, const char* v) {
        o.ModelFile = v;
        return o.ModelFile.empty() ? std::string("--model needs a file") : std::string();
@@ -85,11 +90,15 @@ const OptionRow OptionRows[] = {
      "{\"file\",\"width\",\"height\",\"components\" (marks found),\n"
      " \"boxes\":[[MinX,MinY,MaxX,MaxY,N],...] in reading order,\n"
      " ..., \"text\"}, or {\"file\",\"error\"} for a failed file.\n"
-     "Refined: boxes per letter, N its line from 0; adds\n"
+     "Refined: boxes per character, N its line from 0; adds\n"
      " \"reading\":\"refined\", \"letters\":[[score,confidence],...],\n"
-     " \"rejected\":[index,...] (the letters read as ~),\n"
+     " \"rejected\":[index,...] (the characters read as ~),\n"
+     " \"characters\":[[text,kind],...] (kind capital, lower,\n"
+     " digit, punctuation, or none for ~), \"orientation\"\n"
+     " (0, 90, 180, 270), \"skew\", \"blocks\":[{\"box\",\"lines\"},...],\n"
      " \"lines\":[{\"box\",\"words\":[{\"box\",\"text\"},...]},...],\n"
-     " \"cuts\", \"joins\", \"specks\"; text has a line per line.\n"
+     " \"rules\", \"inverted\", \"cuts\", \"joins\", \"specks\"; text\n"
+     " has a line per line.\n"
      "Exact: boxes per mark, N its order key; adds\n"
      " \"label_count\" (components + 1), \"average_width\",\n"
      " \"features\":[[phi1..phi7],...] per mark (floats %.9g)",
@@ -97,26 +106,28 @@ const OptionRow OptionRows[] = {
     {"hocr", 0, nullptr,
      "print one hOCR (XHTML) document for the whole run: a page\n"
      "per page read, a line per text line with its baseline, a\n"
-     "word per word, each letter's box and confidence (x_confs;\n"
-     "x_wconf the word's weakest); bbox x1 y1 are one past the\n"
-     "last column and row. Refined: lines and words from the\n"
-     "page stage, a zerdali-reading meta, the classifier's\n"
-     "confidence; a mark that is no capital letter is the letter\n"
-     "~ with confidence 0. Exact: confidence = 100 * 0.001 /\n"
-     "(0.001 + d), d the distance to the nearest template",
+     "word per word, each character's box and confidence\n"
+     "(x_confs; x_wconf the word's weakest); bbox x1 y1 are one\n"
+     "past the last column and row. Refined: blocks (ocr_carea, one\n"
+     "ocr_par each), lines and words from the page stage, a\n"
+     "zerdali-reading meta, the classifier's confidence; a mark\n"
+     "that is none of the characters (with --characters\n"
+     "capitals, no capital) is ~ with confidence 0. Exact:\n"
+     "confidence = 100 * 0.001 / (0.001 + d), d the distance\n"
+     "to the nearest template",
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Hocr); }},
     {"tsv", 0, nullptr,
      "print one tab-separated table for the whole run, a header\n"
      "row and then a row per page, block, paragraph, line and\n"
      "word: level (1-5), page_num (from 1 in the run), block_num,\n"
      "par_num, line_num, word_num, left, top, width, height, conf\n"
-     "(a word's weakest letter's confidence, -1 for the other\n"
+     "(a word's weakest character's confidence, -1 for the other\n"
      "levels), text (a word's; the page row's is the page's name)",
      [](ReaderOptions& o, const char*) { return SetFormat(o, OutputFormat::Tsv); }},
     {"annotate", 0, "DIR",
      "also write DIR/NAME.annotated.png per page read (NAME: the\n"
      "file's name without extension, \"stdin\" for -): the page\n"
-     "with each mark's box and the letter read for it, above\n"
+     "with each mark's box and the character read for it, above\n"
      "the box or below where it would cover other text, green\n"
      "for confidence 50 and up, orange from 20, red below",
      [](ReaderOptions& o, const char* v) {
@@ -259,13 +270,18 @@ const char* const HelpHead =
     "       zerdali-read [OPTION]... --files-from LIST [FILE]...\n"
     "       zerdali-read [--templates DIR] --json-templates\n"    "       zerdali-read --version | --help\n"
     "\n"
-    "Reads the capital letters A-Z of each image FILE (\"-\" is standard input) and\n"
-    "prints their text, in the order the files were given. By default (the refined\n"
-    "reading) the page's lines and words are found from the page: each text line\n"
-    "is printed as a line and an empty line ends each page (--one-line: one line\n"
-    "per page); a mark that is no capital letter is ~. --reading exact reads as\n"
-    "the window does, one line per page: on a black-and-white page of at most\n"
-    "2000 x 2000 pixels exactly the text of the window's read button.\n"
+    "Reads the printed text of each image FILE (\"-\" is standard input) and\n"
+    "prints it, in the order the files were given. By default (the refined\n"
+    "reading) it reads capitals A-Z, lower case a-z, digits 0-9 and the marks\n"
+    ". , : ; - / ( ) ' \" ! ? & # % + = * @ [ ] _ < > $, upright and italic\n"
+    "(--characters capitals: A-Z alone); the page's blocks, lines and words are\n"
+    "found from the page, in reading order (a page lying on its side or upside\n"
+    "down is turned upright first); each text line is printed as a line and an\n"
+    "empty line ends each page (--one-line: one line per page); a mark that is\n"
+    "none of those characters (with --characters capitals, no capital) is ~.\n"
+    "--reading exact reads as the window does, capitals A-Z only, one line per\n"
+    "page: on a black-and-white page of at most 2000 x 2000 pixels exactly the\n"
+    "text of the window's read button.\n"
     "BMP, PNG, TIFF and PDF (every page, FILE[N] from 1), JPEG, PNM, GIF, WebP\n"
     "and JPEG 2000 are told by their content; a page that is not pure black and\n"
     "white is made so first (--binarize).\n"

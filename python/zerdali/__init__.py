@@ -9,8 +9,10 @@
 
 By default a page is read the refined way, as zerdali-read reads it: lines,
 words and letters found from the page, each mark scored by one Gaussian per
-letter of the model's faces, "~" for a mark that is no capital letter, the
-text a line per text line. reading="exact" gives the window's read, bit for
+character of the model's faces (capitals, lower case, digits and
+punctuation; characters="capitals" for A to Z alone), "~" for a mark that
+is none of them (with characters="capitals", no capital), the text a line
+per text line. reading="exact" gives the window's read, bit for
 bit: the 26 templates, one line, with each mark's invariants in features.
 
 A source is a path (str or os.PathLike; "-" is standard input, as for
@@ -76,7 +78,7 @@ class Result:
     skew_degrees, turned, scale), empty otherwise; reading: "exact" or
     "refined". The refined reading finds lines, words and letters from the
     page itself: its text has a line per text line and "~" for a mark that
-    is no capital letter, boxes are the letters' (MinX, MinY, MaxX, MaxY,
+    is none of its characters, boxes are the letters' (MinX, MinY, MaxX, MaxY,
     line), features are empty, label_count and average_width 0, its
     letters carry the classifier's score and confidence, and lines, cuts,
     joins and specks give what its page stage found, as zerdali-read
