@@ -10,11 +10,16 @@ HocrSpool::~HocrSpool() {
 
 bool HocrSpool::Add(std::string pages) {
   pages_ += NumberHocrPages(pages, pages_);
+  return Write(pages);
+}
+
+bool HocrSpool::Write(std::string_view bytes) {
   if (file_ == nullptr) {
-    memory_ += pages;
-    return true;
+    memory_ += bytes;
+  } else if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+    failed_ = true;
   }
-  return std::fwrite(pages.data(), 1, pages.size(), file_) == pages.size();
+  return !failed_;
 }
 
 void HocrSpool::Replay(const std::function<void(std::string_view)>& write) {

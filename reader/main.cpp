@@ -52,7 +52,7 @@ constexpr int ExitBadUsage = 2;
 // goes on (other outputs may still work) and ends with status 1.
 int StdoutError = 0;
 
-void Print(const std::string& text, std::FILE* stream) {
+void Print(std::string_view text, std::FILE* stream) {
   const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
   const bool flushed = std::fflush(stream) == 0;
   if ((!written || !flushed) && stream == stdout && StdoutError == 0) StdoutError = errno != 0 ? errno : EIO;
@@ -151,6 +151,10 @@ int ReadFiles(const ReaderOptions& options) {
     emit(page);
     if (!hocr) std::fflush(stdout);
   };
+  // A page's JSON goes out as it is written, its hOCR into the spool; TSV
+  // pages are numbered when whole.
+  DirectOutput direct{[](std::string_view chunk) { Print(chunk, stdout); }, nullptr};
+  if (hocr) direct = {[&](std::string_view chunk) { hocrPages->Append(chunk); }, &*hocrPages};
   RunInOrder(
       files.size(), jobs,
       [&](std::size_t i) {
@@ -161,7 +165,8 @@ int ReadFiles(const ReaderOptions& options) {
         if (!pdfFolder.empty() && SameFile(PageFileName(pdfFolder, files[i], ".pdf"), files[i])) {
           return FailedOutcome(options, files[i], "its searchable PDF would replace it");
         }
-        return ReadOneFile(options, i, files[i], inThisProcess ? &printPage : nullptr);
+        return ReadOneFile(options, i, files[i], inThisProcess ? &printPage : nullptr,
+                           inThisProcess && !tsv ? &direct : nullptr);
       },
       [&](std::size_t i) { return FailedOutcome(options, files[i], "worker process ended unexpectedly"); },
       [&](std::size_t i, const FileOutcome& outcome) {
@@ -179,7 +184,7 @@ int ReadFiles(const ReaderOptions& options) {
   }
   if (hocr) {
     Print(HocrDocumentStart(ZERDALI_VERSION, hocrPages->Pages(), options.Reading == ReadingKind::Refined), stdout);
-    hocrPages->Replay([](std::string_view chunk) { Print(std::string(chunk), stdout); });
+    hocrPages->Replay([](std::string_view chunk) { Print(chunk, stdout); });
     Print(HocrDocumentEnd(), stdout);
   }
   return status;
