@@ -3,6 +3,7 @@
 #include "reader/FileReading.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -271,5 +272,29 @@ FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const s
   }
   if (!options.OutputDirectory.empty()) WriteOwnFile(options, file, outcome);
   if (ownPdf) WriteOwnPdf(options, file, outcome);
+  return outcome;
+}
+
+FileOutcome ReadOneFileSpooled(const ReaderOptions& options, std::size_t index, const std::string& file) {
+  auto spool = std::make_shared<HocrSpool>();
+  FileOutcome pages;  // what the pages printed besides their output
+  const PagePrinter keep = [&](const FileOutcome& page) {
+    spool->Append(page.Out);
+    pages.Err += page.Err;
+    pages.Pdf += page.Pdf;
+    pages.Failed = pages.Failed || page.Failed;
+  };
+  const DirectOutput direct{[&](std::string_view chunk) { spool->Append(chunk); },
+                            options.Format == OutputFormat::Hocr ? spool.get() : nullptr};
+  FileOutcome outcome = ReadOneFile(options, index, file, &keep, &direct);
+  outcome.Err = pages.Err + outcome.Err;
+  outcome.Pdf = pages.Pdf + outcome.Pdf;
+  outcome.Failed = outcome.Failed || pages.Failed;
+  if (spool->Failed()) {
+    outcome.Err += file + ": cannot keep its output in a temporary file\n";
+    outcome.Failed = true;
+  } else {
+    outcome.Spooled = std::move(spool);
+  }
   return outcome;
 }

@@ -33,6 +33,12 @@ struct DirectOutput {
 FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file,
                         const PagePrinter* printPage = nullptr, const DirectOutput* direct = nullptr);
 
+// ReadOneFileSpooled(options, index, file)
+// ReadOneFile's outcome for a worker process: the pages' output kept in a
+// temporary file (Spooled) as it is written, not held whole; their hOCR
+// pages numbered from 0, for the run to number again.
+FileOutcome ReadOneFileSpooled(const ReaderOptions& options, std::size_t index, const std::string& file);
+
 // OutputSuffix(format): ".txt", ".json" or ".hocr", for --output-dir.
 const char* OutputSuffix(OutputFormat format);
 

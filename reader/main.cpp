@@ -58,6 +58,16 @@ void Print(std::string_view text, std::FILE* stream) {
   if ((!written || !flushed) && stream == stdout && StdoutError == 0) StdoutError = errno != 0 ? errno : EIO;
 }
 
+// A spooled outcome read here, where no worker could be started, as a whole one.
+FileOutcome Unspooled(const FileOutcome& outcome) {
+  FileOutcome whole = outcome;
+  whole.Spooled.reset();
+  std::string out;
+  outcome.Spooled->Replay([&](std::string_view chunk) { out += chunk; });
+  whole.Out = out + outcome.Out;
+  return whole;
+}
+
 bool CreateFolder(const std::string& folder) {
   std::error_code failed;
   std::filesystem::create_directories(folder, failed);
@@ -165,12 +175,13 @@ int ReadFiles(const ReaderOptions& options) {
         if (!pdfFolder.empty() && SameFile(PageFileName(pdfFolder, files[i], ".pdf"), files[i])) {
           return FailedOutcome(options, files[i], "its searchable PDF would replace it");
         }
-        return ReadOneFile(options, i, files[i], inThisProcess ? &printPage : nullptr,
-                           inThisProcess && !tsv ? &direct : nullptr);
+        // In a worker: the pages wait in a temporary file, not in memory.
+        return inThisProcess ? ReadOneFile(options, i, files[i], &printPage, tsv ? nullptr : &direct)
+                             : ReadOneFileSpooled(options, i, files[i]);
       },
       [&](std::size_t i) { return FailedOutcome(options, files[i], "worker process ended unexpectedly"); },
       [&](std::size_t i, const FileOutcome& outcome) {
-        emit(outcome);
+        emit(outcome.Spooled ? Unspooled(outcome) : outcome);
         progress.Update(i + 1);
       });
   progress.Clear();
