@@ -3,6 +3,7 @@
 #include "reader/FileReading.h"
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -79,10 +80,25 @@ PageRequest RequestOf(const ReaderOptions& options) {
   return request;
 }
 
+// A page's hOCR: into the run's spool as it is written when direct has
+// one, else whole into the outcome.
+void WriteHocr(const DirectOutput* direct, int pageIndex, const PageReading& reading, int subpage,
+               const std::string& name, const std::string& report, FileOutcome& outcome) {
+  if (direct == nullptr || direct->Hocr == nullptr) {
+    outcome.Out = HocrPage(name, pageIndex, reading, subpage, report);
+    return;
+  }
+  {
+    OutputSink sink(direct->Write);
+    WriteHocrPage(sink, name, pageIndex, reading, subpage, report, direct->Hocr->Pages());
+  }
+  direct->Hocr->PageAppended();
+}
+
 // The default reading's outputs: the page stage's lines, words and letters.
 void WriteDefaultReading(const ReaderOptions& options, std::size_t index, int page, int pageCount,
                          const std::string& name, const std::string& report, const PageRead& read,
-                         FileOutcome& outcome) {
+                         const DirectOutput* direct, FileOutcome& outcome) {
   const RefinedPageRead& layout = read.Layout;
   switch (options.Format) {
     case OutputFormat::Text:
@@ -90,12 +106,15 @@ void WriteDefaultReading(const ReaderOptions& options, std::size_t index, int pa
       outcome.Out = LayoutText(layout.Layout, options.OneLine, options.Rejects) +
                     (options.OneLine ? "\n" : layout.Layout.Lines.empty() ? "\n" : "\n\n");
       break;
-    case OutputFormat::Json:
-      outcome.Out = RefinedResultJson(name, layout, read.Prepared, options.OneLine, options.Rejects) + "\n";
+    case OutputFormat::Json: {
+      OutputSink json = direct ? OutputSink(direct->Write) : OutputSink(outcome.Out);
+      WriteRefinedResultJson(json, name, layout, read.Prepared, options.OneLine, options.Rejects);
+      json << "\n";
       break;
+    }
     case OutputFormat::Hocr:
-      outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
-                             RefinedPageReading(layout, options.Rejects), pageCount > 1 ? page + 1 : 0, report);
+      WriteHocr(direct, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
+                RefinedPageReading(layout, options.Rejects), pageCount > 1 ? page + 1 : 0, name, report, outcome);
       break;
     case OutputFormat::Tsv:
       outcome.Out = TsvPage(name, static_cast<std::size_t>(page) + 1, RefinedPageReading(layout, options.Rejects));
@@ -112,17 +131,22 @@ void WriteDefaultReading(const ReaderOptions& options, std::size_t index, int pa
 // The exact reading's outputs, from what the read left in the workspace.
 void WriteExactReading(const ReaderOptions& options, std::size_t index, int page, int pageCount,
                        const std::string& name, const std::string& report, const PageRead& read,
-                       FileOutcome& outcome) {
+                       const DirectOutput* direct, FileOutcome& outcome) {
   const bool needsPage = options.Format == OutputFormat::Hocr || options.Format == OutputFormat::Tsv ||
                          !options.AnnotateDirectory.empty() || read.Prepared.Picture;
   const PageReading letters = needsPage ? CollectPageReading(read.Features) : PageReading{};
   switch (options.Format) {
     case OutputFormat::Text: outcome.Out = Workspace.ResultText + "\n"; break;
-    case OutputFormat::Json: outcome.Out = ReadResultJson(name, read.Features, &read.Prepared) + "\n"; break;
+    case OutputFormat::Json: {
+      OutputSink json = direct ? OutputSink(direct->Write) : OutputSink(outcome.Out);
+      WriteReadResultJson(json, name, read.Features, &read.Prepared);
+      json << "\n";
+      break;
+    }
     case OutputFormat::Hocr:
       // In a file of its own, the file's pages are the document's pages.
-      outcome.Out = HocrPage(name, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
-                             InOriginalPixels(letters, read.Prepared.Geometry), pageCount > 1 ? page + 1 : 0, report);
+      WriteHocr(direct, options.OutputDirectory.empty() ? static_cast<int>(index) : page,
+                InOriginalPixels(letters, read.Prepared.Geometry), pageCount > 1 ? page + 1 : 0, name, report, outcome);
       break;
     case OutputFormat::Tsv:
       outcome.Out = TsvPage(name, static_cast<std::size_t>(page) + 1, InOriginalPixels(letters, read.Prepared.Geometry));
@@ -135,8 +159,10 @@ void WriteExactReading(const ReaderOptions& options, std::size_t index, int page
   }
 }
 
+// printPage and direct as ReadOneFile's, for a page printed as it is read.
 FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const PageFile& pages, int page,
-                        int pageCount, const std::string& file) {
+                        int pageCount, const std::string& file, const PagePrinter* printPage,
+                        const DirectOutput* direct) {
   const std::string name = PageName(file, page, pageCount);
   PageRead read;
   try {
@@ -152,15 +178,19 @@ FileOutcome ReadOnePage(const ReaderOptions& options, std::size_t index, const P
   if (turned != 0) report += (report.empty() ? "" : "; ") + std::string("read turned ") + std::to_string(turned) + " degrees";
   if (options.Verbose && !report.empty()) outcome.Err = "zerdali-read: " + name + ": " + report + "\n";
   try {
+    // Written as it is made: what goes to stderr before it goes first.
+    const bool streamed = direct != nullptr && (options.Format == OutputFormat::Json ||
+                                                (options.Format == OutputFormat::Hocr && direct->Hocr != nullptr));
+    if (streamed && !outcome.Err.empty()) (*printPage)(FileOutcome{{}, std::exchange(outcome.Err, {})});
     if (options.Reading == ReadingKind::Refined) {
-      WriteDefaultReading(options, index, page, pageCount, name, report, read, outcome);
+      WriteDefaultReading(options, index, page, pageCount, name, report, read, streamed ? direct : nullptr, outcome);
       // What the page stage's budget left out: the page is read so far.
       if (read.Layout.Layout.CutBy != BudgetLimit::None) {
         outcome.Err += name + ": " + read.Layout.Layout.CutNote + "\n";
         outcome.Failed = true;
       }
     } else {
-      WriteExactReading(options, index, page, pageCount, name, report, read, outcome);
+      WriteExactReading(options, index, page, pageCount, name, report, read, streamed ? direct : nullptr, outcome);
     }
   } catch (const std::exception& error) {
     outcome.Err += name + ": " + ReaderMessage(error.what()) + "\n";
@@ -205,7 +235,7 @@ void WriteOwnPdf(const ReaderOptions& options, const std::string& file, FileOutc
 }  // namespace
 
 FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file,
-                        const PagePrinter* printPage) {
+                        const PagePrinter* printPage, const DirectOutput* direct) {
   FileOutcome outcome;
   int pageCount = 0;
   std::optional<PageFile> pages;
@@ -225,7 +255,8 @@ FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const s
   const bool printEach = printPage != nullptr && options.OutputDirectory.empty();
   const bool ownPdf = !options.PdfOutput.empty() && !PdfToOneFile(options);
   for (int page = 0; page < pageCount; ++page) {
-    FileOutcome read = ReadOnePage(options, index, *pages, page, pageCount, file);
+    FileOutcome read = ReadOnePage(options, index, *pages, page, pageCount, file, printEach ? printPage : nullptr,
+                                   printEach ? direct : nullptr);
     if (printEach) {
       if (ownPdf) outcome.Pdf += std::exchange(read.Pdf, {});  // the file's own document, written below
       (*printPage)(read);
@@ -241,5 +272,29 @@ FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const s
   }
   if (!options.OutputDirectory.empty()) WriteOwnFile(options, file, outcome);
   if (ownPdf) WriteOwnPdf(options, file, outcome);
+  return outcome;
+}
+
+FileOutcome ReadOneFileSpooled(const ReaderOptions& options, std::size_t index, const std::string& file) {
+  auto spool = std::make_shared<HocrSpool>();
+  FileOutcome pages;  // what the pages printed besides their output
+  const PagePrinter keep = [&](const FileOutcome& page) {
+    spool->Append(page.Out);
+    pages.Err += page.Err;
+    pages.Pdf += page.Pdf;
+    pages.Failed = pages.Failed || page.Failed;
+  };
+  const DirectOutput direct{[&](std::string_view chunk) { spool->Append(chunk); },
+                            options.Format == OutputFormat::Hocr ? spool.get() : nullptr};
+  FileOutcome outcome = ReadOneFile(options, index, file, &keep, &direct);
+  outcome.Err = pages.Err + outcome.Err;
+  outcome.Pdf = pages.Pdf + outcome.Pdf;
+  outcome.Failed = outcome.Failed || pages.Failed;
+  if (spool->Failed()) {
+    outcome.Err += file + ": cannot keep its output in a temporary file\n";
+    outcome.Failed = true;
+  } else {
+    outcome.Spooled = std::move(spool);
+  }
   return outcome;
 }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "reader/FileOutcome.h"
+#include "reader/HocrSpool.h"
+#include "reader/OutputSink.h"
 #include "reader/ReaderOptions.h"
 
 // ReadOneFile(options, index, file)
@@ -20,10 +22,22 @@
 // Pages past options.Page.MaxPages are not read: one line says so and the
 // file fails. printPage, when given (and without --output-dir), receives
 // each page's outcome as soon as it is read, and the result holds only
-// what follows the last page.
+// what follows the last page. direct, given with printPage, takes each
+// page's JSON or hOCR as it is written, so it is never held whole; the
+// page's outcome then carries none.
 using PagePrinter = std::function<void(const FileOutcome& page)>;
+struct DirectOutput {
+  OutputSink::Destination Write;  // the JSON as it is written
+  HocrSpool* Hocr = nullptr;      // the hOCR pages, numbered there as they are written
+};
 FileOutcome ReadOneFile(const ReaderOptions& options, std::size_t index, const std::string& file,
-                        const PagePrinter* printPage = nullptr);
+                        const PagePrinter* printPage = nullptr, const DirectOutput* direct = nullptr);
+
+// ReadOneFileSpooled(options, index, file)
+// ReadOneFile's outcome for a worker process: the pages' output kept in a
+// temporary file (Spooled) as it is written, not held whole; their hOCR
+// pages numbered from 0, for the run to number again.
+FileOutcome ReadOneFileSpooled(const ReaderOptions& options, std::size_t index, const std::string& file);
 
 // OutputSuffix(format): ".txt", ".json" or ".hocr", for --output-dir.
 const char* OutputSuffix(OutputFormat format);

@@ -202,8 +202,8 @@ std::size_t NumberHocrPages(std::string& pages, std::size_t first) {
   return count;
 }
 
-std::string HocrPage(std::string_view file, int pageIndex, const PageReading& page, int subpage,
-                     std::string_view note) {
+void WriteHocrPage(OutputSink& sink, std::string_view file, int pageIndex, const PageReading& page, int subpage,
+                   std::string_view note, std::size_t pageNumberInDocument) {
   const int pageNumber = pageIndex + 1;
   const std::string id = std::to_string(pageNumber) + (subpage > 0 ? "_" + std::to_string(subpage) : "");
   // Standard input has no name a tool could open: no image property.
@@ -212,7 +212,7 @@ std::string HocrPage(std::string_view file, int pageIndex, const PageReading& pa
   const std::string angle = page.TextAngle != 0.0 ? "; textangle " + Format("%.2f", page.TextAngle) : "";
   std::string out = "  <div class=\"ocr_page\" id=\"page_" + id + "\" title=\"" + image + "bbox 0 0 " +
                     std::to_string(page.Width) + " " + std::to_string(page.Height) + angle + "; ppageno " +
-                    std::to_string(pageIndex) + "\">\n";
+                    std::to_string(pageNumberInDocument) + "\">\n";
   // What was done to the page, for a reader of the file: a title property
   // of our own would make validators refuse the document.
   if (!note.empty()) out += "   <!-- prepared: " + CommentText(note) + " -->\n";
@@ -256,7 +256,19 @@ std::string HocrPage(std::string_view file, int pageIndex, const PageReading& pa
     }
     out += "</span>\n";
     lineStart = lineEnd;
+    sink << out;  // a line at a time: the page is never held whole
+    out.clear();
   }
   closeBlock();
-  return out + "  </div>\n";
+  sink << out << "  </div>\n";
+}
+
+std::string HocrPage(std::string_view file, int pageIndex, const PageReading& page, int subpage,
+                     std::string_view note) {
+  std::string text;
+  {
+    OutputSink sink(text);
+    WriteHocrPage(sink, file, pageIndex, page, subpage, note, static_cast<std::size_t>(pageIndex));
+  }
+  return text;
 }

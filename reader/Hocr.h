@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "reader/OutputSink.h"
 #include "reading/PageReading.h"
 
 // HocrDocumentStart(version, pageCount) / HocrDocumentEnd()
@@ -46,6 +47,10 @@ std::size_t NumberHocrPages(std::string& pages, std::size_t first);
 // page): validators refuse title properties of an engine's own.
 std::string HocrPage(std::string_view file, int pageIndex, const PageReading& page, int subpage = 0,
                      std::string_view note = {});
+// WriteHocrPage(sink, ...) writes the same page to sink a line at a time,
+// with ppageno pageNumberInDocument, for a page numbered as it is written.
+void WriteHocrPage(OutputSink& sink, std::string_view file, int pageIndex, const PageReading& page, int subpage,
+                   std::string_view note, std::size_t pageNumberInDocument);
 
 // XmlText(text)
 // text for XML character data or a quoted attribute: & < > " ' as

@@ -62,30 +62,39 @@ std::string BoxArray(const ComponentBox& box) {
 
 }  // namespace
 
+void WriteReadResultJson(OutputSink& out, std::string_view file, const std::vector<HuFeatures>& features,
+                         const PreparedPage* prepared) {
+  const bool mapped = prepared && !prepared->Geometry.Identity();
+  out << "{\"file\":" << JsonString(file);
+  out << ",\"width\":" << std::to_string(mapped ? prepared->Geometry.OriginalWidth : Workspace.WorkImage->Width());
+  out << ",\"height\":" << std::to_string(mapped ? prepared->Geometry.OriginalHeight : Workspace.WorkImage->Height());
+  out << ",\"components\":" << std::to_string(Workspace.LabelCount - 1);
+  out << ",\"label_count\":" << std::to_string(Workspace.LabelCount);
+  out << ",\"average_width\":" << std::to_string(Workspace.AverageWidth);
+  out << ",\"boxes\":[";
+  for (std::int32_t k = 1; k < Workspace.LabelCount; ++k) {
+    if (k > 1) out << ",";
+    const ComponentBox& box = Workspace.BoxTable[static_cast<std::size_t>(k)];
+    out << BoxArray(mapped ? ToOriginalBox(prepared->Geometry, box) : box);
+  }
+  out << "],\"features\":[";
+  for (std::size_t i = 0; i < features.size(); ++i) {
+    if (i > 0) out << ",";
+    out << InvariantsArray(features[i]);
+  }
+  out << "]";
+  if (prepared) out << PageReportJson(*prepared);
+  out << ",\"text\":" << JsonString(Workspace.ResultText) << "}";
+}
+
 std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>& features,
                            const PreparedPage* prepared) {
-  const bool mapped = prepared && !prepared->Geometry.Identity();
-  std::string out = "{\"file\":" + JsonString(file);
-  out += ",\"width\":" + std::to_string(mapped ? prepared->Geometry.OriginalWidth : Workspace.WorkImage->Width());
-  out += ",\"height\":" + std::to_string(mapped ? prepared->Geometry.OriginalHeight : Workspace.WorkImage->Height());
-  out += ",\"components\":" + std::to_string(Workspace.LabelCount - 1);
-  out += ",\"label_count\":" + std::to_string(Workspace.LabelCount);
-  out += ",\"average_width\":" + std::to_string(Workspace.AverageWidth);
-  out += ",\"boxes\":[";
-  for (std::int32_t k = 1; k < Workspace.LabelCount; ++k) {
-    if (k > 1) out += ',';
-    const ComponentBox& box = Workspace.BoxTable[static_cast<std::size_t>(k)];
-    out += BoxArray(mapped ? ToOriginalBox(prepared->Geometry, box) : box);
+  std::string text;
+  {
+    OutputSink out(text);
+    WriteReadResultJson(out, file, features, prepared);
   }
-  out += "],\"features\":[";
-  for (std::size_t i = 0; i < features.size(); ++i) {
-    if (i > 0) out += ',';
-    out += InvariantsArray(features[i]);
-  }
-  out += "]";
-  if (prepared) out += PageReportJson(*prepared);
-  out += ",\"text\":" + JsonString(Workspace.ResultText) + "}";
-  return out;
+  return text;
 }
 
 std::string ReadErrorJson(std::string_view file, std::string_view message) {

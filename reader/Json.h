@@ -9,6 +9,7 @@
 
 #include "core/Workspace.h"
 #include "imaging/PagePreparation.h"
+#include "reader/OutputSink.h"
 
 // JsonString(text)
 // text as a JSON string literal: quotes and backslashes escaped, every
@@ -36,6 +37,10 @@ std::string JsonFloat(float value);
 // object is RefinedResultJson's.
 std::string ReadResultJson(std::string_view file, const std::vector<HuFeatures>& features,
                            const PreparedPage* prepared = nullptr);
+// WriteReadResultJson(out, ...) writes the same object to out as it is
+// made, a mark at a time.
+void WriteReadResultJson(OutputSink& out, std::string_view file, const std::vector<HuFeatures>& features,
+                         const PreparedPage* prepared = nullptr);
 
 // ReadErrorJson(file, message): {"file":..,"error":..}.
 std::string ReadErrorJson(std::string_view file, std::string_view message);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "imaging/PagePreparation.h"
+#include "reader/OutputSink.h"
 #include "reading/RefinedPageRead.h"
 
 // RefinedResultJson(file, read, prepared, oneLine, rejects)
@@ -19,5 +20,9 @@
 //  "text"} with read already in the file's pixels; boxes are inclusive
 // [MinX,MinY,MaxX,MaxY]. text has the lines joined by '\n' (by ' ' with
 // oneLine).
+// WriteRefinedResultJson(out, ...) writes the same object to out as it is
+// made, letter by letter, so a page of many marks is never held whole.
+void WriteRefinedResultJson(OutputSink& out, std::string_view file, const RefinedPageRead& read,
+                            const PreparedPage& prepared, bool oneLine, bool rejects = true);
 std::string RefinedResultJson(std::string_view file, const RefinedPageRead& read, const PreparedPage& prepared,
                               bool oneLine, bool rejects = true);

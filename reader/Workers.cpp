@@ -48,11 +48,18 @@ bool ReadAll(int descriptor, void* data, std::size_t size) {
   return true;
 }
 
-// Frame: out length, err length, failed, pdf length (four uint64), then the bytes.
+// Frame: out length, err length, failed, pdf length (four uint64), then the
+// bytes; the out bytes are the spooled pages, then Out.
 bool WriteFrame(int descriptor, const FileOutcome& outcome) {
-  const std::uint64_t header[4] = {outcome.Out.size(), outcome.Err.size(), outcome.Failed ? 1u : 0u,
+  const std::size_t spooled = outcome.Spooled ? outcome.Spooled->Size() : 0;
+  const std::uint64_t header[4] = {spooled + outcome.Out.size(), outcome.Err.size(), outcome.Failed ? 1u : 0u,
                                    outcome.Pdf.size()};
-  return WriteAll(descriptor, header, sizeof header) && WriteAll(descriptor, outcome.Out.data(), outcome.Out.size()) &&
+  if (!WriteAll(descriptor, header, sizeof header)) return false;
+  bool written = true;
+  if (outcome.Spooled) {
+    outcome.Spooled->Replay([&](std::string_view chunk) { written = written && WriteAll(descriptor, chunk.data(), chunk.size()); });
+  }
+  return written && WriteAll(descriptor, outcome.Out.data(), outcome.Out.size()) &&
          WriteAll(descriptor, outcome.Err.data(), outcome.Err.size()) &&
          WriteAll(descriptor, outcome.Pdf.data(), outcome.Pdf.size());
 }

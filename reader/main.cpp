@@ -52,10 +52,20 @@ constexpr int ExitBadUsage = 2;
 // goes on (other outputs may still work) and ends with status 1.
 int StdoutError = 0;
 
-void Print(const std::string& text, std::FILE* stream) {
+void Print(std::string_view text, std::FILE* stream) {
   const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
   const bool flushed = std::fflush(stream) == 0;
   if ((!written || !flushed) && stream == stdout && StdoutError == 0) StdoutError = errno != 0 ? errno : EIO;
+}
+
+// A spooled outcome read here, where no worker could be started, as a whole one.
+FileOutcome Unspooled(const FileOutcome& outcome) {
+  FileOutcome whole = outcome;
+  whole.Spooled.reset();
+  std::string out;
+  outcome.Spooled->Replay([&](std::string_view chunk) { out += chunk; });
+  whole.Out = out + outcome.Out;
+  return whole;
 }
 
 bool CreateFolder(const std::string& folder) {
@@ -151,6 +161,10 @@ int ReadFiles(const ReaderOptions& options) {
     emit(page);
     if (!hocr) std::fflush(stdout);
   };
+  // A page's JSON goes out as it is written, its hOCR into the spool; TSV
+  // pages are numbered when whole.
+  DirectOutput direct{[](std::string_view chunk) { Print(chunk, stdout); }, nullptr};
+  if (hocr) direct = {[&](std::string_view chunk) { hocrPages->Append(chunk); }, &*hocrPages};
   RunInOrder(
       files.size(), jobs,
       [&](std::size_t i) {
@@ -161,11 +175,13 @@ int ReadFiles(const ReaderOptions& options) {
         if (!pdfFolder.empty() && SameFile(PageFileName(pdfFolder, files[i], ".pdf"), files[i])) {
           return FailedOutcome(options, files[i], "its searchable PDF would replace it");
         }
-        return ReadOneFile(options, i, files[i], inThisProcess ? &printPage : nullptr);
+        // In a worker: the pages wait in a temporary file, not in memory.
+        return inThisProcess ? ReadOneFile(options, i, files[i], &printPage, tsv ? nullptr : &direct)
+                             : ReadOneFileSpooled(options, i, files[i]);
       },
       [&](std::size_t i) { return FailedOutcome(options, files[i], "worker process ended unexpectedly"); },
       [&](std::size_t i, const FileOutcome& outcome) {
-        emit(outcome);
+        emit(outcome.Spooled ? Unspooled(outcome) : outcome);
         progress.Update(i + 1);
       });
   progress.Clear();
@@ -179,7 +195,7 @@ int ReadFiles(const ReaderOptions& options) {
   }
   if (hocr) {
     Print(HocrDocumentStart(ZERDALI_VERSION, hocrPages->Pages(), options.Reading == ReadingKind::Refined), stdout);
-    hocrPages->Replay([](std::string_view chunk) { Print(std::string(chunk), stdout); });
+    hocrPages->Replay([](std::string_view chunk) { Print(chunk, stdout); });
     Print(HocrDocumentEnd(), stdout);
   }
   return status;
