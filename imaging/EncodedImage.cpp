@@ -15,13 +15,11 @@
 #include "imaging/ImageHeaders.h"
 #include "imaging/ImageMessages.h"
 #include "imaging/PbmPage.h"
-#include "imaging/PdfPages.h"
+#include "imaging/PdfModule.h"
 #include "imaging/PngPage.h"
 #include "imaging/TiffPages.h"
 #include "imaging/WebPFrame.h"
 #include "platform/Exception.h"
-
-void PixRelease::operator()(Pix* pix) const noexcept { pixDestroy(&pix); }
 
 namespace {
 
@@ -131,7 +129,7 @@ EncodedImage::EncodedImage(EncodedImage&&) noexcept = default;
 
 int EncodedImage::PageCount(int limit) const {
   if (format_ == ImageFormat::Pdf) {
-    if (!pdf_) pdf_ = std::make_unique<PdfPages>(bytes_.data(), bytes_.size());
+    if (!pdf_) pdf_ = std::make_unique<PdfDocument>(bytes_.data(), bytes_.size());
     return pdf_->PageCount(limit);
   }
   if (format_ != ImageFormat::Tiff) return 1;
@@ -142,7 +140,7 @@ int EncodedImage::PageCount(int limit) const {
 
 std::optional<PdfPicture> EncodedImage::PdfPictureAsItIs(int index) const {
   if (format_ != ImageFormat::Pdf) return std::nullopt;
-  if (!pdf_) pdf_ = std::make_unique<PdfPages>(bytes_.data(), bytes_.size());
+  if (!pdf_) pdf_ = std::make_unique<PdfDocument>(bytes_.data(), bytes_.size());
   return pdf_->PictureAsItIs(index);
 }
 
@@ -150,7 +148,7 @@ PixHandle EncodedImage::DecodePage(int index, bool fit, bool greyIsEnough, int p
   const SilencedStandardError quiet;
   switch (format_) {
     case ImageFormat::Pdf:
-      if (!pdf_) pdf_ = std::make_unique<PdfPages>(bytes_.data(), bytes_.size());
+      if (!pdf_) pdf_ = std::make_unique<PdfDocument>(bytes_.data(), bytes_.size());
       return pdf_->DecodePage(index, fit, pdfDpi);
     case ImageFormat::Tiff:
       if (!tiff_) tiff_ = std::make_unique<TiffPages>(bytes_.data(), bytes_.size());

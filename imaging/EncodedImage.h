@@ -17,7 +17,7 @@
 #include "imaging/PdfPages.h"
 #include "imaging/PixHandle.h"
 
-class PdfPages;
+class PdfDocument;
 class TiffPages;
 
 class EncodedImage {
@@ -58,7 +58,7 @@ class EncodedImage {
   std::vector<std::uint8_t> bytes_;
   ImageFormat format_;
   mutable std::unique_ptr<TiffPages> tiff_;  // open on the bytes from the first use on
-  mutable std::unique_ptr<PdfPages> pdf_;    // the same
+  mutable std::unique_ptr<PdfDocument> pdf_;  // the same, through the PDF module
 };
 
 // QuietImagingLibrary(): stops the library's own diagnostics on stderr, so

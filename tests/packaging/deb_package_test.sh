@@ -4,7 +4,8 @@
 # with lintian, unpacks them with dpkg -x into a temporary folder and uses
 # them from another folder, as a user would: the reader, unpacked alone,
 # reads the sample pages with no template option and no ZERDALI_TEMPLATES
-# and needs no Qt library; the launcher starts the program in the
+# and needs no Qt library, and reads a PDF through the PDF module the
+# package installs (the reader itself links no PDF library); the launcher starts the program in the
 # templates' folder; each package declares its dependencies and carries its
 # files, copyright and changelog.
 #   deb_package_test.sh CPACK CPACK_CONFIG SOURCE_DIR BINDIR DATADIR LIBEXECDIR MANDIR
@@ -137,6 +138,19 @@ if read_text=$(env -u ZERDALI_TEMPLATES "$reader" --one-line "${pages[@]}" 2>"$w
   [[ $read_text == "$sources" ]] || fail "the packaged reader's refined read \"$read_text\", the sources say \"$sources\""
 else
   fail "the packaged reader's refined read failed: $(cat "$work/reader.err")"
+fi
+
+# PDF pages through the packaged module: the scanned PDF's two pages are
+# the paragraph and word samples.
+contents=$(dpkg-deb -c "$reader_deb")
+grep -q '/zerdali/modules/zerdali-pdf\.so$' <<<"$contents" || fail "zerdali-read does not hold the PDF module zerdali-pdf.so"
+if ldd "$reader" | grep -i -e 'libpoppler' -e 'libqpdf'; then fail "zerdali-read links a PDF library itself"; fi
+scan_pages=$(env -u ZERDALI_TEMPLATES "$reader" --one-line "$source/samples/paragraph.bmp" "$source/samples/word.bmp" 2>&1) ||
+  fail "the packaged reader failed on the samples: $scan_pages"
+if read_text=$(env -u ZERDALI_TEMPLATES "$reader" --one-line "$source/tests/data/pdf/scanned.pdf" 2>"$work/reader.err"); then
+  [[ $read_text == "$scan_pages" ]] || fail "the packaged reader read the scanned PDF as \"$read_text\", its pages say \"$scan_pages\""
+else
+  fail "the packaged reader failed on a PDF: $(cat "$work/reader.err")"
 fi
 
 # The launcher, called through a symbolic link from another folder, must

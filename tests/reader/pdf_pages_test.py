@@ -7,7 +7,9 @@ page, with FILE[N] names, the scan at its pictures' own size whatever
 --pdf-dpi says, the typeset one at --pdf-dpi; a protected,
 a cut and a damaged PDF each refused in one line naming it, the next file
 read all the same; a page poppler cannot draw without complaint failing
-alone; --max-pages as for TIFF.
+alone; --max-pages as for TIFF. Without the PDF module beside it the
+reader refuses a PDF in one line naming the file and the module, and reads
+the other files as ever.
 
 Out: --pdf over those pages and pictures of other kinds: pdftotext gives
 each page's reading, its words where the reading's boxes put them
@@ -229,6 +231,25 @@ def writing_out(reader, samples, data, scratch):
         check(one.read() == three.read(), "-j 3 writes the bytes -j 1 writes")
 
 
+def without_module(reader, samples, data, scratch):
+    """The reader copied, with its checkout note, to a folder without zerdali-pdf.so."""
+    alone = os.path.join(scratch, "alone")
+    os.mkdir(alone)
+    copy = os.path.join(alone, os.path.basename(reader))
+    shutil.copy2(reader, copy)
+    note = reader + ".checkout"
+    if os.path.exists(note):
+        shutil.copy2(note, copy + ".checkout")
+    pdf = os.path.join(data, "typeset.pdf")
+    page = os.path.join(samples, "paragraph.bmp")
+    status, out, err = run(copy, pdf, page)
+    lines = err.splitlines()
+    check(status == 1 and len(lines) == 1 and lines[0].startswith(pdf + ": ") and "zerdali-pdf.so" in lines[0],
+          f"without the module: {status} {err!r}")
+    _, expected, _ = run(reader, page)
+    check(out == expected and out.strip(), f"without the module the page beside the PDF reads {out!r}, not {expected!r}")
+
+
 def main():
     reader, samples, data = sys.argv[1:4]
     for tool in ("pdftotext", "pdfimages", "pdftoppm", "qpdf", "convert"):
@@ -239,6 +260,7 @@ def main():
     try:
         reading_in(reader, samples, data, scratch)
         writing_out(reader, samples, data, scratch)
+        without_module(reader, samples, data, scratch)
     finally:
         shutil.rmtree(scratch)
     print(f"{len(failures)} failed" if failures else "all PDF checks passed")
