@@ -181,7 +181,11 @@ int ReadFiles(const ReaderOptions& options) {
       },
       [&](std::size_t i) { return FailedOutcome(options, files[i], "worker process ended unexpectedly"); },
       [&](std::size_t i, const FileOutcome& outcome) {
-        emit(outcome.Spooled ? Unspooled(outcome) : outcome);
+        if (outcome.Spooled) {
+          emit(Unspooled(outcome));
+        } else {
+          emit(outcome);  // not through ?:, which would copy it
+        }
         progress.Update(i + 1);
       });
   progress.Clear();
