@@ -71,12 +71,23 @@ TEST(BmpGreyPage, SamePageAsTheWindowsBitmap) {
   BmpOptions downwards;
   downwards.TopDown = true;
   WriteFile(topDown, WriteBmp(TestImage{120, 80, pixels}, downwards));
+  // Black-and-white rows above colour ones: the pure rows take their own
+  // road to grey, and the page is still not pure.
+  const std::string mixed = testing::TempDir() + "/mixed-" + std::to_string(::getpid()) + ".bmp";
+  std::vector<std::uint32_t> mixedPixels = pixels;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 120; ++x) {
+      const bool stroke = (x / 6) % 4 == 1 && y > 10;
+      mixedPixels[static_cast<std::size_t>(y) * 120 + static_cast<std::size_t>(x)] = stroke ? BlackColour : WhiteColour;
+    }
+  }
+  WriteFile(mixed, WriteBmp(TestImage{120, 80, mixedPixels}, BmpOptions{}));
   const std::string source = ZERDALI_SOURCE_DIR;
-  // Pure black and white (1-bit and 24-bit) pages and the colour one.
+  // Pure black and white (1-bit and 24-bit) pages, the colour one and the mixed one.
   const std::string pages[] = {source + "/samples/word.bmp", source + "/samples/paragraph.bmp",
                                source + "/tests/data/heldout/heldout-28.bmp",
                                source + "/tests/data/refined/liberation-serif-56.bmp", source + "/bench/pages/dense.bmp",
-                               colour, topDown};
+                               colour, topDown, mixed};
   int compared = 0;
   for (const std::string& name : pages) {
     for (const char* step : {"auto", "otsu", "120"}) {
@@ -98,6 +109,7 @@ TEST(BmpGreyPage, SamePageAsTheWindowsBitmap) {
   }
   EXPECT_GE(compared, 20);  // most pages read each way
   std::remove(colour.c_str());
+  std::remove(mixed.c_str());
   std::remove(topDown.c_str());
 }
 
