@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "layout/Median.h"
+
 MarkPixels TurnedClockwise(const MarkPixels& pixels, int quarters) {
   quarters = ((quarters % 4) + 4) % 4;
   if (quarters == 0) return pixels;
@@ -72,6 +74,41 @@ int FindQuarterTurns(const InkMarks& marks, const MarkScorer& score) {
     return 0;
   }
   return winner;
+}
+
+namespace {
+
+// The most values within 2 * tolerance of one another.
+int MostAligned(std::vector<std::int32_t> values, std::int32_t tolerance) {
+  std::sort(values.begin(), values.end());
+  int most = 0;
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    while (values[i] - values[first] > 2 * tolerance) ++first;
+    most = std::max(most, static_cast<int>(i - first + 1));
+  }
+  return most;
+}
+
+}  // namespace
+
+bool LinesLookUpsideDown(const PageLayout& layout) {
+  int bottomsAligned = 0, topsAligned = 0, glyphs = 0;
+  for (const TextLine& line : layout.Lines) {
+    if (line.Glyphs.size() < 8) continue;
+    std::vector<std::int32_t> tops, bottoms, heights;
+    for (const Glyph& glyph : line.Glyphs) {
+      tops.push_back(glyph.Box.MinY);
+      bottoms.push_back(glyph.Box.MaxY);
+      heights.push_back(glyph.Box.Height());
+    }
+    const std::int32_t tolerance = std::max<std::int32_t>(1, UpperMedian(heights) / 8);
+    bottomsAligned += MostAligned(bottoms, tolerance);
+    topsAligned += MostAligned(tops, tolerance);
+    glyphs += static_cast<int>(line.Glyphs.size());
+  }
+  const int lead = topsAligned - bottomsAligned;
+  return lead >= MinUpsideDownLead && 100 * lead >= UpsideDownLeadPercent * glyphs;
 }
 
 PageBox UnturnBox(const PageBox& box, int quarters, int width, int height) {

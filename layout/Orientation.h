@@ -22,6 +22,21 @@ inline constexpr int SettledTurnLead = 8;
 // page turned a quarter counter-clockwise gives 1.
 int FindQuarterTurns(const InkMarks& marks, const MarkScorer& score);
 
+// LinesLookUpsideDown(layout)
+// Whether the lines read stand on their heads. Letters stand on one line
+// (the baseline) while their tops are at two or three heights (x-height,
+// ascenders, capitals); lower case turned half round reads as letters too
+// (u for n, p for d), but then the tops line up and the bottoms do not.
+// Over the lines of at least eight glyphs, the glyphs whose tops lie within
+// an eighth of the median height of one another (at most, per line) against
+// those whose bottoms do: true when the tops lead by MinUpsideDownLead and
+// UpsideDownLeadPercent of the glyphs. Capitals and digits, which line up
+// both ways, leave the page as it is. Example: a paragraph of prose read
+// upside down has about a quarter more tops aligned than bottoms: true.
+inline constexpr int MinUpsideDownLead = 12;
+inline constexpr int UpsideDownLeadPercent = 15;
+bool LinesLookUpsideDown(const PageLayout& layout);
+
 // TurnedClockwise(pixels, quarters): the mark turned clockwise by that many quarters.
 MarkPixels TurnedClockwise(const MarkPixels& pixels, int quarters);
 

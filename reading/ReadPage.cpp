@@ -79,17 +79,25 @@ RefinedPageRead LayOut(std::shared_ptr<Pix> ink, const LetterModel& model, Chara
   // The page is read upright, its boxes then put back where they lie;
   // scored each way without a line: each mark as a capital on its own.
   const MarkScorer alone = [&score](const MarkPixels& pixels) { return score(pixels, LineLevels{}); };
-  const int quarters = FindQuarterTurns(marks, alone);
-  if (quarters != 0) {
-    const PixHandle upright = TurnedMarks(marks, quarters);
+  int quarters = FindQuarterTurns(marks, alone);
+  const auto turn = [&](int by) {
+    const PixHandle upright = TurnedMarks(marks, by);
     marks = InkMarks{};
     // Turned, the same ink may lie in many more runs (strokes across).
     const std::uint64_t runs = CountInkRuns(InkBitsOf(upright.get()));
     if (MostRuns(budget) != 0 && runs > MostRuns(budget)) throw Exception(TooManyRunsMessage(runs, budget));
     marks = LabelInkRuns(InkBitsOf(upright.get()));
+  };
+  if (quarters != 0) turn(quarters);
+  read.Layout = LayOutPage(marks, score, set, budget);
+  // Lower case turned half round reads as letters too (u for n, p for d):
+  // the lines' ascenders and descenders tell which way up they stand.
+  if (LinesLookUpsideDown(read.Layout)) {
+    turn(2);
+    quarters = (quarters + 2) % 4;
+    read.Layout = LayOutPage(marks, score, set, budget);
   }
   read.MarkCount = marks.MarkCount();
-  read.Layout = LayOutPage(marks, score, set, budget);
   if (quarters != 0) UnturnLayout(read.Layout, quarters, read.Width, read.Height);
   return read;
 }

@@ -29,6 +29,10 @@ PAGES = [
      ["-negate", "+level", "20%,80%", "-type", "Grayscale"], 1.0, 0),
     ("title white on a black band over dark-on-light columns", "title-columns-footer",
      ["-region", "1000x70+137+65", "-negate"], 1.0, 0),
+    ("mixed-case prose", "prose", None, 1.0, 0),
+    # Lower case turned half round still reads as letters (u for n): the
+    # lines' ascenders and descenders tell.
+    ("mixed-case prose upside down", "prose", ["-rotate", "180"], 1.0, 180),
     ("two columns turned a quarter clockwise", "two-columns", ["-rotate", "90"], 1.0, 90),
     ("title, columns, footer upside down", "title-columns-footer", ["-rotate", "180"], 1.0, 180),
     ("three columns turned a quarter counter-clockwise", "three-columns", ["-rotate", "270"], 1.0, 270),
@@ -38,6 +42,9 @@ PAGES = [
     ("title, columns, footer skewed -12 degrees", "title-columns-footer",
      ["-background", "white", "-rotate", "-12"], 1.0, 0),
 ]
+
+# Pages set as one block; every other page reads as two blocks or more.
+ONE_BLOCK_PAGES = {"prose"}
 
 # Faces whose letters' side bearings vary: spaces may add at most this
 # many points to the letters' own error.
@@ -81,7 +88,7 @@ def main():
             result = json.loads(out)
             if result["orientation"] != orientation:
                 failures.append(f"{name}: orientation {result['orientation']}, not {orientation}")
-            if len(result["blocks"]) != len(blocks_in_text) or len(result["blocks"]) < 2:
+            if len(result["blocks"]) != len(blocks_in_text) or (len(result["blocks"]) < 2 and stem not in ONE_BLOCK_PAGES):
                 failures.append(f"{name}: {len(result['blocks'])} blocks in JSON, {len(blocks_in_text)} in the text")
             for block in result["blocks"]:
                 b = block["box"]
