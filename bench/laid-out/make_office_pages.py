@@ -72,8 +72,8 @@ def main():
     os.makedirs(out, exist_ok=True)
     pages = dict(DOCUMENTS)
     pages.update({name: (1, face, False, 3, 40, "justify", size) for name, face in FACES.items()})
-    for name, spec in pages.items():
-        xml, order = document(name, *spec)
+    for name, layout in pages.items():
+        xml, order = document(name, *layout)
         with open(os.path.join(out, name + ".fodt"), "w") as f:
             f.write(xml)
         with open(os.path.join(out, name + ".source.txt"), "w") as f:
