@@ -18,19 +18,13 @@
 
 #include "fuzz/DefaultRead.h"
 #include "recognition/refined/ModelFile.h"
+#include "tests/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path Source = ZERDALI_SOURCE_DIR;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // The capitals of a text, and ~ where the reading refused a mark.
 std::string Letters(const std::string& text) {

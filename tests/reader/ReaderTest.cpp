@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/BmpWriter.h"
+#include "tests/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -27,13 +28,6 @@ namespace {
 
 const std::string Source = ZERDALI_SOURCE_DIR;
 const std::string Templates = Source + "/assets/templates";
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::string Quoted(const std::string& word) {
   std::string out = "'";

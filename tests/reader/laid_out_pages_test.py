@@ -14,6 +14,7 @@ import sys
 import tempfile
 
 from hocr_check import hocr_problems
+from text_distance import distance
 
 # name, page, ImageMagick effect (None: the page as committed), the
 # characters wrong allowed (per cent, with spaces), the orientation the
@@ -50,16 +51,6 @@ ONE_BLOCK_PAGES = {"prose"}
 # many points to the letters' own error.
 WORD_GAP_FACES = ["mono", "narrow"]
 MAX_SPACE_POINTS = 0.3
-
-
-def distance(a, b):
-    previous = list(range(len(b) + 1))
-    for i, x in enumerate(a, 1):
-        current = [i]
-        for j, y in enumerate(b, 1):
-            current.append(min(previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (x != y)))
-        previous = current
-    return previous[-1]
 
 
 def read(reader, page, *options):

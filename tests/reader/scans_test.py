@@ -13,15 +13,7 @@ import os
 import subprocess
 import sys
 
-
-def distance(a, b):
-    previous = list(range(len(b) + 1))
-    for i, x in enumerate(a, 1):
-        current = [i]
-        for j, y in enumerate(b, 1):
-            current.append(min(previous[j] + 1, current[j - 1] + 1, previous[j - 1] + (x != y)))
-        previous = current
-    return previous[-1]
+from text_distance import distance
 
 
 # page: (letters wrong at most, cuts into two at least). What stays hard:

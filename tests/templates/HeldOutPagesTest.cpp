@@ -16,19 +16,13 @@
 #include "core/Workspace.h"
 #include "recognition/Recognition.h"
 #include "segmentation/Segmentation.h"
+#include "tests/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path Source = ZERDALI_SOURCE_DIR;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::string WithoutSpaces(const std::string& text) {
   std::string out;

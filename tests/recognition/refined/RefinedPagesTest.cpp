@@ -16,19 +16,13 @@
 #include "recognition/refined/ModelFile.h"
 #include "recognition/refined/RefinedClassifier.h"
 #include "segmentation/Segmentation.h"
+#include "tests/TestFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path Source = ZERDALI_SOURCE_DIR;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 std::string Letters(const std::string& text) {
   std::string out;
